@@ -1,6 +1,7 @@
 #include "win32/handles.h"
 
 #include <memory>
+#include <new>
 #include <vector>
 
 namespace w32 {
@@ -66,7 +67,11 @@ void* AddHandle(Object* object) {
     t.free.pop_back();
   } else {
     if (t.slots.size() >= kMaxSlots) return nullptr;
-    t.slots.emplace_back();
+    try {
+      t.slots.emplace_back();
+    } catch (const std::bad_alloc&) {
+      return nullptr;
+    }
     slot = static_cast<uint32_t>(t.slots.size() - 1);
   }
   Slot& s = t.slots[slot];
@@ -97,7 +102,11 @@ bool RemoveHandle(const void* handle) {
   std::unique_ptr<Object> dying = std::move(s->object);
   s->generation = static_cast<uint32_t>((s->generation + 1) & ((uintptr_t(1) << kGenerationBits) - 1));
   Table& t = TheTable();
-  t.free.push_back(static_cast<uint32_t>(s - t.slots.data()));
+  try {
+    t.free.push_back(static_cast<uint32_t>(s - t.slots.data()));
+  } catch (const std::bad_alloc&) {
+    // The slot is simply not reused.
+  }
   dying.reset();
   return true;
 }

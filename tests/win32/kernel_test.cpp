@@ -1,0 +1,187 @@
+#include "win32/win32.h"
+
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <string>
+
+namespace {
+
+// A fresh directory per test, removed with its files afterwards.
+class KernelTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    char pattern[] = "/tmp/quorvane-kernel-XXXXXX";
+    ASSERT_NE(mkdtemp(pattern), nullptr);
+    m_dir = pattern;
+  }
+  void TearDown() override { std::filesystem::remove_all(m_dir); }
+
+  std::string Path(const char* name) const { return m_dir + "/" + name; }
+
+  void Put(const std::string& path, const std::string& bytes) const {
+    std::ofstream(path, std::ios::binary) << bytes;
+  }
+  std::string Contents(const std::string& path) const {
+    std::ifstream in(path, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), {});
+  }
+  bool Exists(const std::string& path) const { return access(path.c_str(), F_OK) == 0; }
+
+  std::string m_dir;
+};
+
+TEST_F(KernelTest, WrittenFileReadsBackWhole) {
+  std::string path = Path("data.bin");
+  const std::string bytes("BM\0\x01\xff tail", 10);
+  HANDLE out = CreateFileA(path.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS,
+                           FILE_ATTRIBUTE_NORMAL, nullptr);
+  ASSERT_NE(out, INVALID_HANDLE_VALUE);
+  DWORD written = 0;
+  EXPECT_TRUE(WriteFile(out, bytes.data(), static_cast<DWORD>(bytes.size()), &written, nullptr));
+  EXPECT_EQ(written, bytes.size());
+  EXPECT_TRUE(CloseHandle(out));
+
+  HANDLE in = CreateFileA(path.c_str(), GENERIC_READ, 0, nullptr, OPEN_EXISTING,
+                          FILE_ATTRIBUTE_NORMAL, nullptr);
+  ASSERT_NE(in, INVALID_HANDLE_VALUE);
+  DWORD high = 99;
+  EXPECT_EQ(GetFileSize(in, &high), bytes.size());
+  EXPECT_EQ(high, 0u);
+  std::string back(bytes.size() + 5, '?');
+  DWORD read = 0;
+  EXPECT_TRUE(ReadFile(in, &back[0], static_cast<DWORD>(back.size()), &read, nullptr));
+  EXPECT_EQ(read, bytes.size());
+  EXPECT_EQ(back.substr(0, read), bytes);
+  // At the end of the file a read succeeds with nothing.
+  read = 99;
+  EXPECT_TRUE(ReadFile(in, &back[0], 4, &read, nullptr));
+  EXPECT_EQ(read, 0u);
+  EXPECT_TRUE(CloseHandle(in));
+}
+
+TEST_F(KernelTest, CreationDispositions) {
+  struct Case {
+    const char* name;
+    DWORD disposition;
+    bool exists;
+    bool opens;
+    const char* after;  // the file's contents afterwards; null: no file
+  };
+  const Case cases[] = {
+      {"create new, absent", CREATE_NEW, false, true, ""},
+      {"create new, present", CREATE_NEW, true, false, "old"},
+      {"create always, absent", CREATE_ALWAYS, false, true, ""},
+      {"create always, present", CREATE_ALWAYS, true, true, ""},
+      {"open existing, absent", OPEN_EXISTING, false, false, nullptr},
+      {"open existing, present", OPEN_EXISTING, true, true, "old"},
+      {"open always, absent", OPEN_ALWAYS, false, true, ""},
+      {"open always, present", OPEN_ALWAYS, true, true, "old"},
+      {"truncate existing, absent", TRUNCATE_EXISTING, false, false, nullptr},
+      {"truncate existing, present", TRUNCATE_EXISTING, true, true, ""},
+      {"no such disposition", 0, true, false, "old"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    std::string path = Path("f");
+    std::remove(path.c_str());
+    if (c.exists) Put(path, "old");
+    HANDLE h = CreateFileA(path.c_str(), GENERIC_READ | GENERIC_WRITE, 0, nullptr, c.disposition,
+                           FILE_ATTRIBUTE_NORMAL, nullptr);
+    EXPECT_EQ(h != INVALID_HANDLE_VALUE, c.opens);
+    if (h != INVALID_HANDLE_VALUE) {
+      EXPECT_TRUE(CloseHandle(h));
+    }
+    EXPECT_EQ(Exists(path), c.after != nullptr);
+    if (c.after != nullptr) {
+      EXPECT_EQ(Contents(path), c.after);
+    }
+  }
+}
+
+TEST_F(KernelTest, HandlesOnlyDoWhatTheyWereOpenedFor) {
+  std::string path = Path("f");
+  Put(path, "abc");
+  char buffer[4];
+  DWORD done = 7;
+
+  HANDLE reader = CreateFileA(path.c_str(), GENERIC_READ, 0, nullptr, OPEN_EXISTING, 0, nullptr);
+  ASSERT_NE(reader, INVALID_HANDLE_VALUE);
+  EXPECT_FALSE(WriteFile(reader, "x", 1, &done, nullptr));
+  EXPECT_EQ(done, 0u);
+  EXPECT_TRUE(CloseHandle(reader));
+
+  HANDLE writer = CreateFileA(path.c_str(), GENERIC_WRITE, 0, nullptr, OPEN_EXISTING, 0, nullptr);
+  ASSERT_NE(writer, INVALID_HANDLE_VALUE);
+  EXPECT_FALSE(ReadFile(writer, buffer, sizeof buffer, &done, nullptr));
+  EXPECT_TRUE(CloseHandle(writer));
+
+  // Truncation needs write access; creating always with read access only
+  // still empties the file.
+  EXPECT_EQ(CreateFileA(path.c_str(), GENERIC_READ, 0, nullptr, TRUNCATE_EXISTING, 0, nullptr),
+            INVALID_HANDLE_VALUE);
+  EXPECT_EQ(Contents(path), "abc");
+  HANDLE emptied = CreateFileA(path.c_str(), GENERIC_READ, 0, nullptr, CREATE_ALWAYS, 0, nullptr);
+  ASSERT_NE(emptied, INVALID_HANDLE_VALUE);
+  EXPECT_EQ(GetFileSize(emptied, nullptr), 0u);
+  EXPECT_FALSE(WriteFile(emptied, "x", 1, &done, nullptr));
+  EXPECT_TRUE(CloseHandle(emptied));
+}
+
+TEST_F(KernelTest, RefusedOpensAndDeadHandles) {
+  EXPECT_EQ(CreateFileA(nullptr, GENERIC_READ, 0, nullptr, OPEN_EXISTING, 0, nullptr),
+            INVALID_HANDLE_VALUE);
+  EXPECT_EQ(CreateFileA("", GENERIC_READ, 0, nullptr, OPEN_EXISTING, 0, nullptr),
+            INVALID_HANDLE_VALUE);
+  EXPECT_EQ(CreateFileA(m_dir.c_str(), GENERIC_READ, 0, nullptr, OPEN_EXISTING, 0, nullptr),
+            INVALID_HANDLE_VALUE);
+
+  std::string path = Path("f");
+  Put(path, "abc");
+  HANDLE closed = CreateFileA(path.c_str(), GENERIC_READ, 0, nullptr, OPEN_EXISTING, 0, nullptr);
+  ASSERT_NE(closed, INVALID_HANDLE_VALUE);
+  EXPECT_TRUE(CloseHandle(closed));
+  HDC notAFile = CreateCompatibleDC(nullptr);
+  char buffer[4];
+  DWORD done = 7;
+  for (HANDLE h : {closed, static_cast<HANDLE>(notAFile), INVALID_HANDLE_VALUE,
+                   static_cast<HANDLE>(nullptr)}) {
+    EXPECT_FALSE(CloseHandle(h));
+    DWORD high = 5;
+    EXPECT_EQ(GetFileSize(h, &high), INVALID_FILE_SIZE);
+    EXPECT_FALSE(ReadFile(h, buffer, sizeof buffer, &done, nullptr));
+    EXPECT_EQ(done, 0u);
+    EXPECT_FALSE(WriteFile(h, "x", 1, &done, nullptr));
+  }
+  DeleteDC(notAFile);
+
+  HANDLE in = CreateFileA(path.c_str(), GENERIC_READ, 0, nullptr, OPEN_EXISTING, 0, nullptr);
+  EXPECT_FALSE(ReadFile(in, nullptr, 3, &done, nullptr));
+  EXPECT_TRUE(CloseHandle(in));
+}
+
+TEST_F(KernelTest, FileSizeGivesTheHighDword) {
+  std::string path = Path("big");
+  Put(path, "");
+  const off_t size = (off_t(1) << 32) + 12345;  // sparse: no blocks are written
+  ASSERT_EQ(truncate(path.c_str(), size), 0);
+  HANDLE h = CreateFileA(path.c_str(), GENERIC_READ, 0, nullptr, OPEN_EXISTING, 0, nullptr);
+  ASSERT_NE(h, INVALID_HANDLE_VALUE);
+  DWORD high = 0;
+  EXPECT_EQ(GetFileSize(h, &high), 12345u);
+  EXPECT_EQ(high, 1u);
+  EXPECT_TRUE(CloseHandle(h));
+}
+
+TEST(LstrlenTest, CountsBytes) {
+  EXPECT_EQ(lstrlenA(nullptr), 0);
+  EXPECT_EQ(lstrlenA(""), 0);
+  EXPECT_EQ(lstrlenA("\x8a\x4a\x82\xad"), 4);  // two double-byte characters
+}
+
+}  // namespace

@@ -1,0 +1,311 @@
+#include "win32/raster.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <random>
+#include <string>
+#include <vector>
+
+namespace {
+
+using w32::raster::Surface;
+
+constexpr uint32_t kInk = 0x00ABCDEF;
+constexpr uint32_t kPaper = 0x11000000;  // a fourth byte that drawing must not disturb
+
+struct Picture {
+  Picture(int w, int h) : width(w), height(h), pixels(static_cast<size_t>(w) * h, kPaper) {}
+  Surface View() { return w32::raster::MakeSurface(pixels.data(), width, height, false); }
+
+  int width;
+  int height;
+  std::vector<uint32_t> pixels;
+};
+
+// Compares a top-down picture with a sketch: '#' is kInk, '.' is kPaper.
+::testing::AssertionResult MatchesSketch(const Picture& p, const std::vector<std::string>& rows) {
+  if (static_cast<int>(rows.size()) != p.height)
+    return ::testing::AssertionFailure() << "sketch has " << rows.size() << " rows";
+  for (int y = 0; y < p.height; ++y) {
+    for (int x = 0; x < p.width; ++x) {
+      uint32_t want = rows[y].at(x) == '#' ? kInk : kPaper;
+      uint32_t got = p.pixels[static_cast<size_t>(y) * p.width + x];
+      if (got != want)
+        return ::testing::AssertionFailure() << "first difference at (" << x << ", " << y
+                                             << "): got 0x" << std::hex << got << ", want 0x"
+                                             << want;
+    }
+  }
+  return ::testing::AssertionSuccess();
+}
+
+TEST(RasterTest, ColorRefSwapsRedAndBlueAndDropsTheTopByte) {
+  EXPECT_EQ(w32::raster::PixelFromColorRef(0xAA332211u), 0x00112233u);
+  EXPECT_EQ(w32::raster::ColorRefFromPixel(0xAA112233u), 0x00332211u);
+}
+
+TEST(RasterTest, BottomUpViewSeesTheLastStoredRowFirst) {
+  uint32_t stored[6] = {1, 2, 3, 4, 5, 6};  // three rows of two
+  Surface s = w32::raster::MakeSurface(stored, 2, 3, true);
+  EXPECT_EQ(s.Row(0)[0], 5u);
+  EXPECT_EQ(s.Row(1)[1], 4u);
+  EXPECT_EQ(s.Row(2)[0], 1u);
+}
+
+TEST(RasterTest, FillRectIsHalfOpenAndClipped) {
+  struct Case {
+    const char* name;
+    int64_t left, top, right, bottom;
+    std::vector<std::string> sketch;
+  };
+  const Case cases[] = {
+      {"inside", 1, 1, 3, 2, {"....", ".##.", "....", "...."}},
+      {"over every edge", -5, -5, 2, 9, {"##..", "##..", "##..", "##.."}},
+      {"far coordinates", INT64_MIN / 2, 3, INT64_MAX / 2, 1000000000000, {"....", "....", "....", "####"}},
+      {"inverted", 3, 1, 1, 3, {"....", "....", "....", "...."}},
+      {"empty", 2, 2, 2, 4, {"....", "....", "....", "...."}},
+      {"beside", 4, 0, 8, 4, {"....", "....", "....", "...."}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Picture p(4, 4);
+    w32::raster::FillRect(p.View(), c.left, c.top, c.right, c.bottom, kInk);
+    EXPECT_TRUE(MatchesSketch(p, c.sketch));
+  }
+}
+
+TEST(RasterTest, RowsOfEveryLengthAreFilledAndCopiedExactly) {
+  // Long rows are written in blocks; every length and offset must still end
+  // exactly at the right edge of the span.
+  constexpr int kWidth = 40;
+  std::vector<uint32_t> source(kWidth);
+  for (int k = 0; k < kWidth; ++k) source[k] = 0xFF000000u | (k + 1);
+  auto src = w32::raster::MakeConstSurface(source.data(), kWidth, 1, false);
+  for (int from = 0; from < 3; ++from) {
+    for (int length = 0; from + length <= kWidth; ++length) {
+      SCOPED_TRACE(::testing::Message() << "from " << from << ", length " << length);
+      Picture filled(kWidth, 1);
+      w32::raster::FillRect(filled.View(), from, 0, from + length, 1, kInk);
+      Picture line(kWidth, 1);
+      w32::raster::DrawLine(line.View(), from, 0, from + length, 0, kInk);
+      Picture copied(kWidth, 1);
+      w32::raster::CopyRect(copied.View(), from, 0, src, 0, 0, length, 1);
+      for (int x = 0; x < kWidth; ++x) {
+        bool inside = x >= from && x < from + length;
+        ASSERT_EQ(filled.pixels[x], inside ? kInk : kPaper) << "fill, x " << x;
+        ASSERT_EQ(line.pixels[x], inside ? kInk : kPaper) << "line, x " << x;
+        ASSERT_EQ(copied.pixels[x], inside ? uint32_t(x - from + 1) : kPaper) << "copy, x " << x;
+      }
+    }
+  }
+}
+
+TEST(RasterTest, LinesSetTheStartAndLeaveOutTheEnd) {
+  struct Case {
+    const char* name;
+    int x0, y0, x1, y1;
+    std::vector<std::string> sketch;
+  };
+  const Case cases[] = {
+      {"rightwards", 0, 1, 3, 1, {"......", "###...", "......", "......"}},
+      {"leftwards", 3, 1, 0, 1, {"......", ".###..", "......", "......"}},
+      {"downwards", 2, 0, 2, 3, {"..#...", "..#...", "..#...", "......"}},
+      {"upwards", 2, 3, 2, 0, {"......", "..#...", "..#...", "..#..."}},
+      {"diagonal", 0, 0, 4, 4, {"#.....", ".#....", "..#...", "...#.."}},
+      {"anti-diagonal", 5, 0, 1, 4, {".....#", "....#.", "...#..", "..#..."}},
+      // Offsets i * 2 / 5 = 0, 0.4, 0.8, 1.2, 1.6 round to 0, 0, 1, 1, 2.
+      {"shallow", 0, 0, 5, 2, {"##....", "..##..", "....#.", "......"}},
+      // Offsets i * 1 / 2 tie at odd steps and round away from the start.
+      {"tie", 0, 0, 4, 2, {"#.....", ".##...", "...#..", "......"}},
+      {"steep", 1, 0, 3, 4, {".#....", "..#...", "..#...", "...#.."}},
+      {"single point", 2, 2, 2, 2, {"......", "......", "......", "......"}},
+      {"clipped at both ends", -3, 2, 9, 2, {"......", "......", "######", "......"}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Picture p(6, 4);
+    w32::raster::DrawLine(p.View(), c.x0, c.y0, c.x1, c.y1, kInk);
+    EXPECT_TRUE(MatchesSketch(p, c.sketch));
+  }
+}
+
+// The unclipped line, stepped pixel by pixel from its start with the error
+// term of the incremental algorithm, keeping the pixels that fall inside.
+std::vector<uint32_t> SteppedLine(int width, int height, int64_t x0, int64_t y0, int64_t x1,
+                                  int64_t y1) {
+  std::vector<uint32_t> out(static_cast<size_t>(width) * height, kPaper);
+  int64_t dx = x1 > x0 ? x1 - x0 : x0 - x1;
+  int64_t dy = y1 > y0 ? y1 - y0 : y0 - y1;
+  int64_t sx = x1 >= x0 ? 1 : -1;
+  int64_t sy = y1 >= y0 ? 1 : -1;
+  bool xMajor = dx >= dy;
+  int64_t major = xMajor ? dx : dy;
+  int64_t minor = xMajor ? dy : dx;
+  int64_t x = x0;
+  int64_t y = y0;
+  // err / (2 * major) is the fraction of the exact minor offset plus one half.
+  int64_t err = major;
+  for (int64_t i = 0; i < major; ++i) {
+    if (x >= 0 && y >= 0 && x < width && y < height) out[static_cast<size_t>(y * width + x)] = kInk;
+    err += 2 * minor;
+    bool minorStep = err >= 2 * major;
+    if (minorStep) err -= 2 * major;
+    if (xMajor) {
+      x += sx;
+      if (minorStep) y += sy;
+    } else {
+      y += sy;
+      if (minorStep) x += sx;
+    }
+  }
+  return out;
+}
+
+// The same pixels found column by column (or row by row for steep lines) from
+// the rounding rule alone, which costs the surface's size, not the line's.
+std::vector<uint32_t> EvaluatedLine(int width, int height, int64_t x0, int64_t y0, int64_t x1,
+                                    int64_t y1) {
+  std::vector<uint32_t> out(static_cast<size_t>(width) * height, kPaper);
+  __int128 dx = x1 > x0 ? x1 - x0 : x0 - x1;
+  __int128 dy = y1 > y0 ? y1 - y0 : y0 - y1;
+  bool xMajor = dx >= dy;
+  __int128 major = xMajor ? dx : dy;
+  __int128 minor = xMajor ? dy : dx;
+  int64_t a0 = xMajor ? x0 : y0;
+  int64_t a1 = xMajor ? x1 : y1;
+  int64_t b0 = xMajor ? y0 : x0;
+  int64_t b1 = xMajor ? y1 : x1;
+  int limitA = xMajor ? width : height;
+  for (int64_t a = 0; a < limitA; ++a) {
+    __int128 i = a1 >= a0 ? a - a0 : a0 - a;
+    if (i < 0 || i >= major) continue;
+    int64_t offset = static_cast<int64_t>((2 * i * minor + major) / (2 * major));
+    int64_t b = b1 >= b0 ? b0 + offset : b0 - offset;
+    int64_t x = xMajor ? a : b;
+    int64_t y = xMajor ? b : a;
+    if (x >= 0 && y >= 0 && x < width && y < height) out[static_cast<size_t>(y * width + x)] = kInk;
+  }
+  return out;
+}
+
+::testing::AssertionResult SamePixels(const std::vector<uint32_t>& got,
+                                      const std::vector<uint32_t>& want, int width) {
+  for (size_t k = 0; k < want.size(); ++k)
+    if (got[k] != want[k])
+      return ::testing::AssertionFailure()
+             << "first difference at (" << k % width << ", " << k / width << "): got 0x"
+             << std::hex << got[k] << ", want 0x" << want[k];
+  return ::testing::AssertionSuccess();
+}
+
+TEST(RasterTest, ClippedLinesMatchTheUnclippedStepper) {
+  constexpr int kWidth = 23;
+  constexpr int kHeight = 17;
+  std::mt19937 random(2024);
+  // End points well outside the surface on every side, so that lines start,
+  // end, cross or miss it in all octants.
+  std::uniform_int_distribution<int> coordinate(-60, 80);
+  for (int n = 0; n < 20000; ++n) {
+    int x0 = coordinate(random), y0 = coordinate(random);
+    int x1 = coordinate(random), y1 = coordinate(random);
+    Picture p(kWidth, kHeight);
+    w32::raster::DrawLine(p.View(), x0, y0, x1, y1, kInk);
+    std::vector<uint32_t> stepped = SteppedLine(kWidth, kHeight, x0, y0, x1, y1);
+    ASSERT_TRUE(SamePixels(p.pixels, stepped, kWidth))
+        << "line (" << x0 << ", " << y0 << ") to (" << x1 << ", " << y1 << ")";
+    ASSERT_TRUE(SamePixels(EvaluatedLine(kWidth, kHeight, x0, y0, x1, y1), stepped, kWidth))
+        << "reference rule, line (" << x0 << ", " << y0 << ") to (" << x1 << ", " << y1 << ")";
+  }
+}
+
+TEST(RasterTest, LinesWithFarEndPointsKeepTheirPixels) {
+  constexpr int kWidth = 50;
+  constexpr int kHeight = 40;
+  struct Case {
+    int x0, y0, x1, y1;
+  };
+  std::vector<Case> cases = {
+      {-2000000000, -2000000000, 2000000000, 2000000000},
+      {2000000000, 2000000000, -2000000000, -2000000000},
+      {INT32_MIN, 3, INT32_MAX, 7},
+      {INT32_MAX, INT32_MIN, INT32_MIN, INT32_MAX},
+      {10, INT32_MIN, 20, INT32_MAX},
+      {-1999999990, 5, 2000000010, 8},  // a tie lands on the surface
+      {-7, 10, INT32_MAX, 11},
+  };
+  std::mt19937 random(7);
+  std::uniform_int_distribution<int> far(INT32_MIN, INT32_MAX);
+  std::uniform_int_distribution<int> near(-30, 80);
+  for (int n = 0; n < 3000; ++n) {
+    // One end far away, the other near or far, on random sides.
+    bool bothFar = n % 3 == 0;
+    cases.push_back({far(random), far(random), bothFar ? far(random) : near(random),
+                     bothFar ? far(random) : near(random)});
+  }
+  for (const Case& c : cases) {
+    Picture p(kWidth, kHeight);
+    w32::raster::DrawLine(p.View(), c.x0, c.y0, c.x1, c.y1, kInk);
+    ASSERT_TRUE(SamePixels(p.pixels, EvaluatedLine(kWidth, kHeight, c.x0, c.y0, c.x1, c.y1), kWidth))
+        << "line (" << c.x0 << ", " << c.y0 << ") to (" << c.x1 << ", " << c.y1 << ")";
+  }
+}
+
+TEST(RasterTest, FarDiagonalCrossesTheSurfaceCornerToCorner) {
+  Picture p(500, 400);
+  w32::raster::DrawLine(p.View(), -2000000000, -2000000000, 2000000000, 2000000000, kInk);
+  int set = 0;
+  for (int y = 0; y < 400; ++y)
+    for (int x = 0; x < 500; ++x)
+      if (p.pixels[static_cast<size_t>(y) * 500 + x] == kInk) {
+        EXPECT_EQ(x, y);
+        ++set;
+      }
+  EXPECT_EQ(set, 400);
+}
+
+TEST(RasterTest, CopyRectClipsToBothViewsAndClearsTheFourthByte) {
+  // Source 3 x 2, values 0xFF0000vv with vv = 1 .. 6.
+  uint32_t source[6];
+  for (int k = 0; k < 6; ++k) source[k] = 0xFF000001u + k;
+  auto src = w32::raster::MakeConstSurface(source, 3, 2, false);
+  struct Case {
+    const char* name;
+    int64_t dx, dy, sx, sy, w, h;
+    std::vector<uint32_t> want;  // the 4 x 3 destination, 0 untouched
+  };
+  const Case cases[] = {
+      {"whole", 1, 1, 0, 0, 3, 2, {0, 0, 0, 0, 0, 1, 2, 3, 0, 4, 5, 6}},
+      {"past the destination's corner", -1, -1, 0, 0, 3, 2, {5, 6, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0}},
+      {"past the source's edges", 0, 0, -1, 1, 9, 9, {0, 4, 5, 6, 0, 0, 0, 0, 0, 0, 0, 0}},
+      {"far offsets", INT64_MIN / 4, 0, 0, 0, INT64_MAX / 2, 2, {0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0}},
+      {"empty", 0, 0, 0, 0, 0, 2, {0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    std::vector<uint32_t> dest(12, 0);
+    w32::raster::CopyRect(w32::raster::MakeSurface(dest.data(), 4, 3, false), c.dx, c.dy, src,
+                          c.sx, c.sy, c.w, c.h);
+    EXPECT_EQ(dest, c.want);
+  }
+}
+
+TEST(RasterTest, CopyRectWithinOneBufferCopiesTheOriginalPixels) {
+  // Shift a 3 x 3 block down and right by one inside the same 4 x 4 buffer,
+  // seen top-down as source and bottom-up as destination, and the other way.
+  for (bool flipDest : {false, true}) {
+    SCOPED_TRACE(flipDest ? "destination bottom-up" : "both top-down");
+    std::vector<uint32_t> buffer(16);
+    for (int k = 0; k < 16; ++k) buffer[k] = k;
+    std::vector<uint32_t> before = buffer;
+    Surface dst = w32::raster::MakeSurface(buffer.data(), 4, 4, flipDest);
+    auto src = w32::raster::MakeConstSurface(buffer.data(), 4, 4, false);
+    EXPECT_TRUE(w32::raster::CopyRect(dst, 1, 1, src, 0, 0, 3, 3));
+    for (int i = 0; i < 3; ++i)
+      for (int j = 0; j < 3; ++j)
+        EXPECT_EQ(dst.Row(1 + i)[1 + j], before[static_cast<size_t>(i) * 4 + j])
+            << "block pixel (" << j << ", " << i << ")";
+  }
+}
+
+}  // namespace

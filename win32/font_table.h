@@ -1,0 +1,47 @@
+// The default font's glyphs, as a table that win32/tools/fontgen generates at
+// build time from the unifont hex files. Only the text rasteriser reads it.
+#pragma once
+
+#include <cstdint>
+
+namespace w32::font {
+
+// Glyph 0 stands for a byte that forms no character (8 wide); glyph 1 for a
+// double-byte code that has no glyph (16 wide).
+constexpr uint16_t kNarrowReplacement = 0;
+constexpr uint16_t kWideReplacement = 1;
+
+// Lead bytes 0x81-0x9F and 0xE0-0xFC; trail bytes 0x40-0x7E and 0x80-0xFC.
+constexpr int kLeadCount = 60;
+constexpr int kTrailCount = 188;
+
+// The slot of a lead or trail byte in kDoubleByteGlyph, or -1 for a byte that
+// cannot be one.
+constexpr int LeadSlot(uint8_t byte) {
+  if (byte >= 0x81 && byte <= 0x9F) return byte - 0x81;
+  if (byte >= 0xE0 && byte <= 0xFC) return byte - 0xE0 + 0x1F;
+  return -1;
+}
+
+constexpr int TrailSlot(uint8_t byte) {
+  if (byte >= 0x40 && byte <= 0x7E) return byte - 0x40;
+  if (byte >= 0x80 && byte <= 0xFC) return byte - 0x80 + 0x3F;
+  return -1;
+}
+
+// The glyph of each single byte; lead bytes and bytes without a character
+// hold kNarrowReplacement.
+extern const uint16_t kSingleByteGlyph[256];
+
+// The glyph of each lead and trail pair, at LeadSlot * kTrailCount + TrailSlot.
+extern const uint16_t kDoubleByteGlyph[kLeadCount * kTrailCount];
+
+// Glyph g's rows are the bytes kGlyphBits[kGlyphOffset[g]] up to
+// kGlyphBits[kGlyphOffset[g + 1]]: 16 rows top first, each one byte (8 pixels
+// wide) or two (16 pixels wide), the most significant bit leftmost. So the
+// glyph's width in pixels is half its size in bytes.
+extern const int kGlyphCount;
+extern const uint32_t kGlyphOffset[];
+extern const uint8_t kGlyphBits[];
+
+}  // namespace w32::font

@@ -1,0 +1,406 @@
+#include "win32/gtk_backend.h"
+
+#include <algorithm>
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include <gtk/gtk.h>
+
+#include "win32/comdlg_internal.h"
+#include "win32/gtk_text.h"
+
+// Last: the X11 headers define short macros (None, Expose, Bool) that would
+// clash with names in the headers above.
+#ifdef GDK_WINDOWING_X11
+#include <gdk/gdkx.h>
+#endif
+
+namespace w32 {
+
+namespace {
+
+// What the frame, caption and borders of an overlapped window take on the
+// platform: the window's content (menu bar and client area) is the outer
+// size less this.
+constexpr int kFrameWidth = 16;
+constexpr int kFrameHeight = 39;
+
+// Ahead of GTK's redraw (GDK_PRIORITY_REDRAW is G_PRIORITY_HIGH_IDLE + 20),
+// so that a paint that is due is done before the next frame shows.
+constexpr int kPaintPriority = G_PRIORITY_HIGH_IDLE + 15;
+
+// A menu tree deeper than this is taken for a menu that holds itself.
+constexpr int kMaxMenuDepth = 16;
+
+struct MenuCommand {
+  GtkBackend* backend;
+  HWND window;
+  UINT id;
+};
+
+}  // namespace
+
+struct GtkBackend::TopLevel {
+  GtkBackend* backend = nullptr;
+  HWND window = nullptr;
+  GtkWidget* gtkWindow = nullptr;
+  GtkWidget* box = nullptr;
+  GtkWidget* menuBar = nullptr;
+  GtkWidget* area = nullptr;
+  GdkWindow* watched = nullptr;  // the X window whose exposures we follow
+  int clientWidth = -1;
+  int clientHeight = -1;
+};
+
+// The GTK signal handlers. Each one reads what it needs from its TopLevel
+// before it calls into the core: the window procedure may destroy the
+// window, and the TopLevel with it, before the call returns.
+struct GtkSignals {
+  using TopLevel = GtkBackend::TopLevel;
+
+  static gboolean OnDelete(GtkWidget*, GdkEvent*, gpointer data) {
+    auto* top = static_cast<TopLevel*>(data);
+    GtkBackend* backend = top->backend;
+    HWND window = top->window;
+    // The core sends WM_CLOSE; the default handling destroys the window,
+    // and DestroyTopLevel then destroys the GtkWindow.
+    OnCloseRequest(window);
+    backend->NoteInput();
+    return TRUE;
+  }
+
+  static void OnSizeAllocate(GtkWidget*, GdkRectangle* allocation, gpointer data) {
+    auto* top = static_cast<TopLevel*>(data);
+    if (allocation->width == top->clientWidth && allocation->height == top->clientHeight) return;
+    top->clientWidth = allocation->width;
+    top->clientHeight = allocation->height;
+    GtkBackend* backend = top->backend;
+    OnClientSize(top->window, allocation->width, allocation->height);
+    backend->NoteInput();
+  }
+
+  static gboolean OnDraw(GtkWidget*, cairo_t* cr, gpointer data) {
+    HWND window = static_cast<TopLevel*>(data)->window;
+    // Paints that are due are done first, so that a frame never shows a
+    // part that a resize or an exposure has just added before the window
+    // procedure painted it. Present queues the next frame, which shows the
+    // rest of what the window procedure painted.
+    PaintPendingWindows();
+
+    uint32_t* pixels = nullptr;
+    int width = 0;
+    int height = 0;
+    if (!ClientFramebuffer(window, &pixels, &width, &height) || pixels == nullptr ||
+        width <= 0 || height <= 0) {
+      return FALSE;
+    }
+    // Cairo's RGB24 is our pixel, 0x00RRGGBB in a native 32-bit word, and
+    // its rows need no padding; the framebuffer has none.
+    const int stride = cairo_format_stride_for_width(CAIRO_FORMAT_RGB24, width);
+    if (stride != width * 4) return FALSE;
+    cairo_surface_t* surface = cairo_image_surface_create_for_data(
+        reinterpret_cast<unsigned char*>(pixels), CAIRO_FORMAT_RGB24, width, height, stride);
+    cairo_set_source_surface(cr, surface, 0, 0);
+    // With a display scale above 1 the pixels are enlarged, never blurred.
+    cairo_pattern_set_filter(cairo_get_source(cr), CAIRO_FILTER_NEAREST);
+    cairo_rectangle(cr, 0, 0, width, height);
+    cairo_fill(cr);
+    cairo_surface_destroy(surface);
+    return FALSE;
+  }
+
+  static void OnMenuActivate(GtkMenuItem*, gpointer data) {
+    const auto* command = static_cast<const MenuCommand*>(data);
+    GtkBackend* backend = command->backend;
+    OnMenuCommand(command->window, command->id);
+    backend->NoteInput();
+  }
+
+  static void FreeMenuCommand(gpointer data, GClosure*) { delete static_cast<MenuCommand*>(data); }
+
+  static gboolean OnPaintIdle(gpointer data) {
+    static_cast<GtkBackend*>(data)->m_nPaintIdle = 0;
+    // Also runs inside modal loops, such as the file dialog's, where the
+    // core's GetMessageA does not.
+    PaintPendingWindows();
+    return G_SOURCE_REMOVE;
+  }
+
+#ifdef GDK_WINDOWING_X11
+  // An exposure of the window on the X server (a menu or another window
+  // moved away) is an uncovered part of the client area: the core
+  // invalidates it, and WM_PAINT repaints it. Exposures that GTK makes up
+  // itself, when we queue a redraw, never come through here.
+  static GdkFilterReturn OnXEvent(GdkXEvent* xevent, GdkEvent*, gpointer data) {
+    const auto* event = static_cast<const XEvent*>(xevent);
+    if (event->type != Expose) return GDK_FILTER_CONTINUE;
+    auto* top = static_cast<TopLevel*>(data);
+    const XExposeEvent& expose = event->xexpose;
+    int x = 0;
+    int y = 0;
+    if (top->clientWidth <= 0 || top->clientHeight <= 0 ||
+        !gtk_widget_translate_coordinates(top->gtkWindow, top->area, expose.x, expose.y, &x,
+                                          &y)) {
+      return GDK_FILTER_CONTINUE;
+    }
+    RECT area;
+    area.left = std::max(x, 0);
+    area.top = std::max(y, 0);
+    area.right = std::min(x + expose.width, top->clientWidth);
+    area.bottom = std::min(y + expose.height, top->clientHeight);
+    if (area.left < area.right && area.top < area.bottom) {
+      GtkBackend* backend = top->backend;
+      OnExpose(top->window, area);
+      backend->NoteInput();
+    }
+    return GDK_FILTER_CONTINUE;
+  }
+#endif
+
+  static void OnRealize(GtkWidget* widget, gpointer data) {
+#ifdef GDK_WINDOWING_X11
+    auto* top = static_cast<TopLevel*>(data);
+    GdkWindow* gdkWindow = gtk_widget_get_window(widget);
+    if (gdkWindow != nullptr && GDK_IS_X11_WINDOW(gdkWindow) && top->watched == nullptr) {
+      gdk_window_add_filter(gdkWindow, OnXEvent, top);
+      top->watched = gdkWindow;
+    }
+#else
+    (void)widget;
+    (void)data;
+#endif
+  }
+
+  static void StopWatching(TopLevel* top) {
+#ifdef GDK_WINDOWING_X11
+    if (top->watched != nullptr) gdk_window_remove_filter(top->watched, OnXEvent, top);
+#endif
+    top->watched = nullptr;
+  }
+
+  static GtkWidget* BuildMenu(GtkBackend* backend, HWND window, HMENU menu, bool bar,
+                              int depth) {
+    GtkWidget* shell = bar ? gtk_menu_bar_new() : gtk_menu_new();
+    const int count = MenuItemCount(menu);
+    for (int i = 0; i < count; ++i) {
+      MenuItemInfo info;
+      if (!MenuItemAt(menu, i, &info)) continue;
+      GtkWidget* item = nullptr;
+      if (info.separator) {
+        item = gtk_separator_menu_item_new();
+      } else {
+        item = gtk_menu_item_new_with_mnemonic(gtk::MnemonicLabel(info.textCp932).c_str());
+        if (info.popup) {
+          if (info.submenu != nullptr && depth < kMaxMenuDepth) {
+            gtk_menu_item_set_submenu(GTK_MENU_ITEM(item),
+                                      BuildMenu(backend, window, info.submenu, false, depth + 1));
+          }
+        } else {
+          g_signal_connect_data(item, "activate", G_CALLBACK(OnMenuActivate),
+                                new MenuCommand{backend, window, static_cast<UINT>(info.id)},
+                                FreeMenuCommand, GConnectFlags(0));
+        }
+      }
+      gtk_menu_shell_append(GTK_MENU_SHELL(shell), item);
+    }
+    return shell;
+  }
+};
+
+GtkBackend::GtkBackend() = default;
+
+GtkBackend::~GtkBackend() {
+  if (m_nPaintIdle != 0) g_source_remove(m_nPaintIdle);
+  while (!m_windows.empty()) DestroyTopLevel(m_windows.begin()->first);
+}
+
+GtkBackend::TopLevel* GtkBackend::Find(HWND window) const {
+  auto found = m_windows.find(window);
+  return found == m_windows.end() ? nullptr : found->second.get();
+}
+
+void GtkBackend::CreateTopLevel(HWND window, const char* captionCp932, int outerWidth,
+                                int outerHeight) {
+  if (window == nullptr || Find(window) != nullptr) return;
+  auto top = std::make_unique<TopLevel>();
+  top->backend = this;
+  top->window = window;
+  top->gtkWindow = gtk_window_new(GTK_WINDOW_TOPLEVEL);
+  gtk_window_set_title(GTK_WINDOW(top->gtkWindow), gtk::Utf8FromCp932(captionCp932).c_str());
+  if (outerWidth > kFrameWidth && outerHeight > kFrameHeight) {
+    gtk_window_set_default_size(GTK_WINDOW(top->gtkWindow), outerWidth - kFrameWidth,
+                                outerHeight - kFrameHeight);
+  }
+  top->box = gtk_box_new(GTK_ORIENTATION_VERTICAL, 0);
+  gtk_container_add(GTK_CONTAINER(top->gtkWindow), top->box);
+  top->area = gtk_drawing_area_new();
+  gtk_box_pack_end(GTK_BOX(top->box), top->area, TRUE, TRUE, 0);
+
+  TopLevel* data = top.get();
+  g_signal_connect(top->gtkWindow, "delete-event", G_CALLBACK(GtkSignals::OnDelete), data);
+  g_signal_connect(top->gtkWindow, "realize", G_CALLBACK(GtkSignals::OnRealize), data);
+  g_signal_connect(top->area, "size-allocate", G_CALLBACK(GtkSignals::OnSizeAllocate), data);
+  g_signal_connect(top->area, "draw", G_CALLBACK(GtkSignals::OnDraw), data);
+  m_windows[window] = std::move(top);
+}
+
+void GtkBackend::DestroyTopLevel(HWND window) {
+  auto found = m_windows.find(window);
+  if (found == m_windows.end()) return;
+  std::unique_ptr<TopLevel> top = std::move(found->second);
+  m_windows.erase(found);
+  GtkSignals::StopWatching(top.get());
+  g_signal_handlers_disconnect_by_data(top->gtkWindow, top.get());
+  g_signal_handlers_disconnect_by_data(top->area, top.get());
+  gtk_widget_destroy(top->gtkWindow);
+}
+
+void GtkBackend::ShowTopLevel(HWND window, bool visible) {
+  TopLevel* top = Find(window);
+  if (top == nullptr) return;
+  if (visible) {
+    gtk_widget_show_all(top->gtkWindow);
+    gtk_window_present(GTK_WINDOW(top->gtkWindow));
+  } else {
+    gtk_widget_hide(top->gtkWindow);
+  }
+}
+
+void GtkBackend::SetMenuBar(HWND window, HMENU menu) {
+  TopLevel* top = Find(window);
+  if (top == nullptr) return;
+  if (top->menuBar != nullptr) {
+    gtk_widget_destroy(top->menuBar);
+    top->menuBar = nullptr;
+  }
+  if (menu == nullptr) return;
+  top->menuBar = GtkSignals::BuildMenu(this, window, menu, true, 0);
+  gtk_box_pack_start(GTK_BOX(top->box), top->menuBar, FALSE, FALSE, 0);
+  gtk_box_reorder_child(GTK_BOX(top->box), top->menuBar, 0);
+  if (gtk_widget_get_visible(top->gtkWindow)) gtk_widget_show_all(top->menuBar);
+}
+
+void GtkBackend::RequestPaint(HWND) {
+  m_bPaintRequested = true;
+  if (m_nPaintIdle == 0) {
+    m_nPaintIdle = g_idle_add_full(kPaintPriority, GtkSignals::OnPaintIdle, this, nullptr);
+  }
+}
+
+void GtkBackend::Present(HWND window, const RECT& changed) {
+  TopLevel* top = Find(window);
+  if (top == nullptr || changed.right <= changed.left || changed.bottom <= changed.top) return;
+  gtk_widget_queue_draw_area(top->area, changed.left, changed.top, changed.right - changed.left,
+                             changed.bottom - changed.top);
+}
+
+bool GtkBackend::WaitForEvents() {
+  m_bInputFed = false;
+  m_bPaintRequested = false;
+  while (!m_bInputFed && !m_bPaintRequested) {
+    // Without a window no input can reach the core again.
+    if (m_windows.empty()) return false;
+    g_main_context_iteration(nullptr, TRUE);
+  }
+  return true;
+}
+
+namespace {
+
+// A file name in code page 932, as the block holds it, in the file
+// system's encoding; relative names are taken from the current directory.
+std::string FileSystemPath(const std::string& pathCp932) {
+  const std::string utf8 = gtk::Utf8FromCp932(pathCp932.c_str());
+  gchar* local = g_filename_from_utf8(utf8.c_str(), -1, nullptr, nullptr, nullptr);
+  if (local == nullptr) return std::string();
+  gchar* absolute = g_canonicalize_filename(local, nullptr);
+  std::string result(absolute);
+  g_free(absolute);
+  g_free(local);
+  return result;
+}
+
+}  // namespace
+
+bool GtkBackend::ChooseOpenFile(const OPENFILENAMEA& ofn, char* pathOut, int pathCapacity) {
+  m_nChosenFilter = 0;
+  if (pathOut == nullptr || pathCapacity <= 0) return false;
+  TopLevel* owner = Find(ofn.hwndOwner);
+  GtkWindow* parent = owner != nullptr ? GTK_WINDOW(owner->gtkWindow) : nullptr;
+  const std::string title =
+      ofn.lpstrTitle != nullptr ? gtk::Utf8FromCp932(ofn.lpstrTitle) : std::string("開く");
+
+  GtkWidget* dialog = gtk_file_chooser_dialog_new(
+      title.c_str(), parent, GTK_FILE_CHOOSER_ACTION_OPEN, "キャンセル", GTK_RESPONSE_CANCEL,
+      "開く(_O)", GTK_RESPONSE_ACCEPT, nullptr);
+  GtkFileChooser* chooser = GTK_FILE_CHOOSER(dialog);
+  gtk_dialog_set_default_response(GTK_DIALOG(dialog), GTK_RESPONSE_ACCEPT);
+  gtk_window_set_modal(GTK_WINDOW(dialog), TRUE);
+  gtk_window_set_position(GTK_WINDOW(dialog), GTK_WIN_POS_CENTER_ON_PARENT);
+  gtk_file_chooser_set_local_only(chooser, TRUE);
+
+  // The chooser owns the filters it is given; the list only names them.
+  std::vector<GtkFileFilter*> filters;
+  for (const auto& [display, patterns] : ParseFilters(ofn.lpstrFilter)) {
+    GtkFileFilter* filter = gtk_file_filter_new();
+    gtk_file_filter_set_name(filter, gtk::Utf8FromCp932(display.c_str()).c_str());
+    for (const std::string& glob : gtk::GlobPatterns(gtk::Utf8FromCp932(patterns.c_str()))) {
+      gtk_file_filter_add_pattern(filter, glob.c_str());
+    }
+    gtk_file_chooser_add_filter(chooser, filter);
+    filters.push_back(filter);
+  }
+  // nFilterIndex counts from 1; 0 names a custom filter, which we do not keep.
+  if (!filters.empty()) {
+    const DWORD index = ofn.nFilterIndex >= 1 && ofn.nFilterIndex <= filters.size()
+                            ? ofn.nFilterIndex
+                            : 1;
+    gtk_file_chooser_set_filter(chooser, filters[index - 1]);
+  }
+
+  // The previous path is shown again, as the platform's dialog does with
+  // the content of lpstrFile; without one the dialog starts in the current
+  // directory.
+  const std::string initialName = InitialFileName(ofn);
+  const std::string initialPath = initialName.empty() ? std::string() : FileSystemPath(initialName);
+  if (!initialPath.empty()) {
+    gtk_file_chooser_set_filename(chooser, initialPath.c_str());
+  } else {
+    gchar* current = g_get_current_dir();
+    gtk_file_chooser_set_current_folder(chooser, current);
+    g_free(current);
+  }
+
+  bool chosen = false;
+  std::string chosenCp932;
+  while (gtk_dialog_run(GTK_DIALOG(dialog)) == GTK_RESPONSE_ACCEPT) {
+    gchar* name = gtk_file_chooser_get_filename(chooser);
+    if (name == nullptr) continue;
+    // A name that is no existing file leaves the dialog open for another
+    // choice, as the platform's dialog does.
+    const bool exists = g_file_test(name, G_FILE_TEST_IS_REGULAR);
+    gchar* utf8 = g_filename_to_utf8(name, -1, nullptr, nullptr, nullptr);
+    g_free(name);
+    if ((ofn.Flags & OFN_FILEMUSTEXIST) != 0 && !exists) {
+      g_free(utf8);
+      continue;
+    }
+    // A name with no code page 932 form cannot be handed to the program.
+    chosen = utf8 != nullptr && gtk::Cp932FromUtf8(utf8, &chosenCp932);
+    g_free(utf8);
+    break;
+  }
+  if (chosen) {
+    GtkFileFilter* selected = gtk_file_chooser_get_filter(chooser);
+    auto found = std::find(filters.begin(), filters.end(), selected);
+    if (found != filters.end()) m_nChosenFilter = static_cast<DWORD>(found - filters.begin()) + 1;
+  }
+  gtk_widget_destroy(dialog);
+
+  if (!chosen || chosenCp932.size() + 1 > static_cast<size_t>(pathCapacity)) return false;
+  std::memcpy(pathOut, chosenCp932.c_str(), chosenCp932.size() + 1);
+  return true;
+}
+
+}  // namespace w32

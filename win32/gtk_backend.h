@@ -1,0 +1,47 @@
+// The GTK 3 backend: every top-level window of the layer is a GtkWindow
+// holding a menu bar built from the window's HMENU tree and a drawing area
+// that shows the window's client framebuffer. GTK must be initialised
+// before the backend is installed.
+#pragma once
+
+#include <map>
+#include <memory>
+
+#include "win32/backend.h"
+
+namespace w32 {
+
+class GtkBackend : public Backend {
+ public:
+  GtkBackend();
+  ~GtkBackend() override;
+  GtkBackend(const GtkBackend&) = delete;
+  GtkBackend& operator=(const GtkBackend&) = delete;
+
+  void CreateTopLevel(HWND window, const char* captionCp932, int outerWidth,
+                      int outerHeight) override;
+  void DestroyTopLevel(HWND window) override;
+  void ShowTopLevel(HWND window, bool visible) override;
+  void SetMenuBar(HWND window, HMENU menu) override;
+  void RequestPaint(HWND window) override;
+  void Present(HWND window, const RECT& changed) override;
+  bool WaitForEvents() override;
+  bool ChooseOpenFile(const OPENFILENAMEA& ofn, char* pathOut, int pathCapacity) override;
+  DWORD ChosenFilterIndex() override { return m_nChosenFilter; }
+
+  struct TopLevel;
+
+ private:
+  friend struct GtkSignals;
+
+  TopLevel* Find(HWND window) const;
+  void NoteInput() { m_bInputFed = true; }
+
+  std::map<HWND, std::unique_ptr<TopLevel>> m_windows;
+  bool m_bInputFed = false;
+  bool m_bPaintRequested = false;
+  unsigned m_nPaintIdle = 0;
+  DWORD m_nChosenFilter = 0;
+};
+
+}  // namespace w32

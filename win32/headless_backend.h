@@ -1,0 +1,56 @@
+// The headless backend: windows without a display, for tests.
+//
+// Top-level windows exist only as the core's client framebuffers. In place
+// of a user there is a script: a queue of steps that the message loop runs
+// one at a time whenever it has nothing else to do, and answers for the
+// open-file dialog, taken in the same order. When the script is used up,
+// WaitForEvents reports that no event can ever come, so a test that does
+// not end its message loop fails at once instead of hanging.
+//
+// It is the layer's backend whenever no other has been installed.
+// Not part of the Win32 API; only the layer and its test driver include this.
+#pragma once
+
+#include <cstddef>
+#include <functional>
+#include <string>
+
+#include "win32/backend.h"
+
+namespace w32::headless {
+
+// Frame metrics: a top-level window of outer size W x H has a client area
+// of W - kFrameWidth by H - kFrameHeight, and kMenuBarHeight less in height
+// with a menu bar.
+constexpr int kFrameWidth = 16;
+constexpr int kFrameHeight = 39;
+constexpr int kMenuBarHeight = 20;
+
+Backend* Instance();
+
+// A scripted step: runs when the message loop is idle.
+using Step = std::function<void()>;
+
+// An answer to the open-file dialog: receives the block exactly as the
+// program passed it; true with the chosen path and the 1-based filter index
+// the user had selected, or false for cancel.
+using OpenAnswer =
+    std::function<bool(const OPENFILENAMEA& ofn, std::string* path, DWORD* filterIndex)>;
+
+void QueueStep(Step step);
+void QueueOpenAnswer(OpenAnswer answer);
+
+// Steps and answers not yet taken.
+size_t PendingCount();
+
+// Whether an open-file dialog is open (its answer is running).
+bool DialogOpen();
+
+// Sets the client size of a top-level window as a user's resize would; the
+// outer size follows. False when the window does not exist.
+bool ResizeClient(HWND window, int width, int height);
+
+// Forgets the script and every window record.
+void Reset();
+
+}  // namespace w32::headless

@@ -1,0 +1,210 @@
+#include "win32/raster.h"
+
+#include <algorithm>
+#include <cstring>
+#include <memory>
+#include <new>
+
+namespace w32 {
+namespace raster {
+namespace {
+
+// Line set-up multiplies two extents of up to 2^32 each, which needs more
+// than 64 bits; the stepping itself stays within 64.
+using Wide = __int128;
+
+Wide FloorDiv(Wide a, Wide b) {  // b > 0
+  Wide q = a / b;
+  if (a % b != 0 && a < 0) --q;
+  return q;
+}
+
+Wide CeilDiv(Wide a, Wide b) { return -FloorDiv(-a, b); }
+
+// The steps i in [lo, hi] of a line whose major coordinate at step i is
+// a0 + sa * i, visible when it lies in [0, aLimit), intersected with [lo, hi].
+void ClipMajor(int64_t a0, int sa, int64_t aLimit, int64_t* lo, int64_t* hi) {
+  if (sa > 0) {
+    *lo = std::max(*lo, -a0);
+    *hi = std::min(*hi, aLimit - 1 - a0);
+  } else {
+    *lo = std::max(*lo, a0 - (aLimit - 1));
+    *hi = std::min(*hi, a0);
+  }
+}
+
+// Steps along the major axis a for dA steps (dA > 0, 0 <= dB <= dA). The
+// minor offset at step i is m(i) = floor((2 i dB + dA) / (2 dA)), which never
+// decreases with i, so the steps whose minor coordinate is visible form one
+// interval, found by inverting m. plot(a, b) receives visible pixels only.
+template <typename Plot>
+void StepLine(int64_t a0, int sa, int64_t dA, int64_t aLimit, int64_t b0, int sb, int64_t dB,
+              int64_t bLimit, Plot plot) {
+  int64_t lo = 0;
+  int64_t hi = dA - 1;
+  ClipMajor(a0, sa, aLimit, &lo, &hi);
+  if (lo > hi) return;
+
+  // Visible minor offsets [mLo, mHi].
+  int64_t mLo = sb > 0 ? -b0 : b0 - (bLimit - 1);
+  int64_t mHi = sb > 0 ? bLimit - 1 - b0 : b0;
+  mLo = std::max<int64_t>(mLo, 0);
+  mHi = std::min(mHi, dB);
+  if (mLo > mHi) return;
+  if (dB > 0) {
+    // The first step with m(i) >= k is ceil((2k - 1) dA / (2 dB)).
+    auto firstReaching = [&](int64_t k) {
+      return static_cast<int64_t>(CeilDiv(Wide(2 * k - 1) * dA, Wide(2) * dB));
+    };
+    lo = std::max(lo, firstReaching(mLo));
+    hi = std::min(hi, firstReaching(mHi + 1) - 1);
+    if (lo > hi) return;
+  }
+
+  const int64_t twoA = 2 * dA;
+  const int64_t twoB = 2 * dB;
+  Wide num = Wide(2) * lo * dB + dA;
+  int64_t m = static_cast<int64_t>(num / twoA);
+  int64_t err = static_cast<int64_t>(num - Wide(m) * twoA);
+  int64_t a = a0 + sa * lo;
+  int64_t b = b0 + sb * m;
+  for (int64_t i = lo; i <= hi; ++i) {
+    plot(a, b);
+    a += sa;
+    err += twoB;
+    if (err >= twoA) {
+      err -= twoA;
+      b += sb;
+    }
+  }
+}
+
+// Stores pixel in n consecutive pixels. Whole blocks go through fixed-size
+// copies, which the compiler turns into wide stores even where it would not
+// vectorise a plain loop of unknown length.
+void FillPixels(uint32_t* out, int64_t n, uint32_t pixel) {
+  const uint32_t block[8] = {pixel, pixel, pixel, pixel, pixel, pixel, pixel, pixel};
+  int64_t i = 0;
+  for (; i + 8 <= n; i += 8) std::memcpy(out + i, block, sizeof block);
+  for (; i < n; ++i) out[i] = pixel;
+}
+
+// Copies n pixels, storing each with its fourth byte 0; blocked for wide
+// operations like FillPixels.
+void CopyPixels(uint32_t* out, const uint32_t* in, int64_t n) {
+  int64_t i = 0;
+  for (; i + 8 <= n; i += 8) {
+    uint32_t block[8];
+    std::memcpy(block, in + i, sizeof block);
+    for (uint32_t& p : block) p &= 0x00FFFFFFu;
+    std::memcpy(out + i, block, sizeof block);
+  }
+  for (; i < n; ++i) out[i] = in[i] & 0x00FFFFFFu;
+}
+
+bool Overlaps(const void* a, size_t aBytes, const void* b, size_t bBytes) {
+  auto pa = reinterpret_cast<uintptr_t>(a);
+  auto pb = reinterpret_cast<uintptr_t>(b);
+  return pa < pb + bBytes && pb < pa + aBytes;
+}
+
+}  // namespace
+
+Surface MakeSurface(uint32_t* pixels, int width, int height, bool bottomUp) {
+  Surface s;
+  s.width = width;
+  s.height = height;
+  s.stride = bottomUp ? -static_cast<ptrdiff_t>(width) : width;
+  s.top = bottomUp && height > 0 ? pixels + static_cast<ptrdiff_t>(height - 1) * width : pixels;
+  return s;
+}
+
+ConstSurface MakeConstSurface(const uint32_t* pixels, int width, int height, bool bottomUp) {
+  return AsConst(MakeSurface(const_cast<uint32_t*>(pixels), width, height, bottomUp));
+}
+
+ConstSurface AsConst(const Surface& s) { return ConstSurface{s.top, s.stride, s.width, s.height}; }
+
+uint32_t PixelFromColorRef(uint32_t colorRef) {
+  return ((colorRef & 0xFF) << 16) | (colorRef & 0xFF00) | ((colorRef >> 16) & 0xFF);
+}
+
+uint32_t ColorRefFromPixel(uint32_t pixel) { return PixelFromColorRef(pixel); }
+
+void FillRect(const Surface& s, int64_t left, int64_t top, int64_t right, int64_t bottom,
+              uint32_t pixel) {
+  left = std::max<int64_t>(left, 0);
+  top = std::max<int64_t>(top, 0);
+  right = std::min<int64_t>(right, s.width);
+  bottom = std::min<int64_t>(bottom, s.height);
+  if (left >= right || top >= bottom) return;
+  for (int64_t y = top; y < bottom; ++y) FillPixels(s.Row(y) + left, right - left, pixel);
+}
+
+void DrawLine(const Surface& s, int32_t x0, int32_t y0, int32_t x1, int32_t y1, uint32_t pixel) {
+  if (s.width <= 0 || s.height <= 0) return;
+  const int64_t dx = std::abs(int64_t(x1) - x0);
+  const int64_t dy = std::abs(int64_t(y1) - y0);
+  const int sx = x1 >= x0 ? 1 : -1;
+  const int sy = y1 >= y0 ? 1 : -1;
+
+  if (dy == 0) {
+    if (dx == 0 || y0 < 0 || y0 >= s.height) return;
+    // Horizontal: the pixels from x0 towards x1, x1 itself left out.
+    int64_t from = sx > 0 ? x0 : int64_t(x1) + 1;
+    int64_t to = sx > 0 ? int64_t(x1) : int64_t(x0) + 1;
+    from = std::max<int64_t>(from, 0);
+    to = std::min<int64_t>(to, s.width);
+    if (from < to) FillPixels(s.Row(y0) + from, to - from, pixel);
+    return;
+  }
+
+  if (dx >= dy) {
+    StepLine(x0, sx, dx, s.width, y0, sy, dy, s.height,
+             [&](int64_t x, int64_t y) { s.Row(y)[x] = pixel; });
+  } else {
+    StepLine(y0, sy, dy, s.height, x0, sx, dx, s.width,
+             [&](int64_t y, int64_t x) { s.Row(y)[x] = pixel; });
+  }
+}
+
+bool CopyRect(const Surface& dst, int64_t dx, int64_t dy, const ConstSurface& src, int64_t sx,
+              int64_t sy, int64_t w, int64_t h) {
+  // Offsets (j, i) inside the block that land inside both views.
+  int64_t j0 = std::max<int64_t>({0, -sx, -dx});
+  int64_t j1 = std::min<int64_t>({w, int64_t(src.width) - sx, int64_t(dst.width) - dx});
+  int64_t i0 = std::max<int64_t>({0, -sy, -dy});
+  int64_t i1 = std::min<int64_t>({h, int64_t(src.height) - sy, int64_t(dst.height) - dy});
+  if (j0 >= j1 || i0 >= i1) return true;
+  const int64_t cols = j1 - j0;
+  const int64_t rows = i1 - i0;
+
+  ConstSurface from = src;
+  int64_t fromX = sx + j0;
+  int64_t fromY = sy + i0;
+  std::unique_ptr<uint32_t[]> staging;
+  // Rows of either view may run in either direction, so when the two blocks
+  // share memory the source is staged first instead of ordering the copy.
+  const uint32_t* srcFirst = std::min(src.Row(fromY), src.Row(fromY + rows - 1));
+  const uint32_t* dstFirst = std::min(dst.Row(dy + i0), dst.Row(dy + i0 + rows - 1));
+  size_t srcBytes = (std::abs(src.stride) * (rows - 1) + src.width) * sizeof(uint32_t);
+  size_t dstBytes = (std::abs(dst.stride) * (rows - 1) + dst.width) * sizeof(uint32_t);
+  if (Overlaps(srcFirst, srcBytes, dstFirst, dstBytes)) {
+    staging.reset(new (std::nothrow) uint32_t[static_cast<size_t>(cols * rows)]);
+    if (!staging) return false;
+    for (int64_t i = 0; i < rows; ++i)
+      std::memcpy(&staging[static_cast<size_t>(i * cols)], src.Row(fromY + i) + fromX,
+                  static_cast<size_t>(cols) * sizeof(uint32_t));
+    from = ConstSurface{staging.get(), static_cast<ptrdiff_t>(cols), static_cast<int>(cols),
+                        static_cast<int>(rows)};
+    fromX = 0;
+    fromY = 0;
+  }
+
+  for (int64_t i = 0; i < rows; ++i)
+    CopyPixels(dst.Row(dy + i0 + i) + dx + j0, from.Row(fromY + i) + fromX, cols);
+  return true;
+}
+
+}  // namespace raster
+}  // namespace w32
