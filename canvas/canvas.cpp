@@ -1,0 +1,364 @@
+// The surface, its transfer to a device context and the drawing primitives.
+#include "canvas/canvas.h"
+
+#include <algorithm>
+#include <cstring>
+
+namespace {
+
+bool FitsInt(int64_t v) {
+  return v >= INT32_MIN && v <= INT32_MAX;
+}
+
+int64_t Smaller(int64_t a, int64_t b) {
+  return a < b ? a : b;
+}
+
+int64_t Larger(int64_t a, int64_t b) {
+  return a > b ? a : b;
+}
+
+int64_t Magnitude(int64_t v) {
+  return v < 0 ? -v : v;
+}
+
+// Products of two 33-bit coordinates need more than 64 bits.
+typedef __int128 Wide;
+
+Wide FloorDiv(Wide a, Wide b) {
+  Wide q = a / b;
+  return (a % b != 0 && a < 0) ? q - 1 : q;
+}
+
+Wide CeilDiv(Wide a, Wide b) {
+  Wide q = a / b;
+  return (a % b != 0 && a > 0) ? q + 1 : q;
+}
+
+// Draws, with the pen selected into dc, the part on a width x height surface
+// of the line from (ax, ar) to (bx, br), end point left out, when a memory
+// row of an end point does not fit the int that LineTo takes.
+//
+// The line cannot be handed over shortened: a shorter segment with other
+// end points has another slope and in general other pixels. Instead its
+// pixels are worked out here, exactly, for the steps along the major axis
+// that can reach the surface, and drawn as axis-parallel runs, whose pixels
+// the platform sets exactly. At a step where the ideal line passes exactly
+// midway between two pixels, the choice is the platform's own: that step is
+// drawn by a two-step line of slope 1/2 in the same direction, which has a
+// midpoint tie at the same place and the correct pixel before it.
+void DrawFarLine(HDC dc, int64_t ax, int64_t ar, int64_t bx, int64_t br, int64_t width,
+                 int64_t height) {
+  const int64_t dx = bx - ax;
+  const int64_t dr = br - ar;
+  const bool xMajor = Magnitude(dx) >= Magnitude(dr);
+  // (u, v): the major and the minor axis.
+  const int64_t u0 = xMajor ? ax : ar;
+  const int64_t v0 = xMajor ? ar : ax;
+  const int64_t du = xMajor ? dx : dr;
+  const int64_t dv = xMajor ? dr : dx;
+  const int64_t su = du > 0 ? 1 : -1;
+  const int64_t sv = dv < 0 ? -1 : 1;
+  const int64_t bigU = Magnitude(du);
+  const int64_t bigV = Magnitude(dv);
+  const int64_t sizeU = xMajor ? width : height;
+  const int64_t sizeV = xMajor ? height : width;
+
+  auto segment = [&](int64_t u1, int64_t v1, int64_t u2, int64_t v2) {
+    if (xMajor) {
+      MoveToEx(dc, static_cast<int>(u1), static_cast<int>(v1), nullptr);
+      LineTo(dc, static_cast<int>(u2), static_cast<int>(v2));
+    } else {
+      MoveToEx(dc, static_cast<int>(v1), static_cast<int>(u1), nullptr);
+      LineTo(dc, static_cast<int>(v2), static_cast<int>(u2));
+    }
+  };
+
+  // Step i (0 <= i < bigU) sets (u0 + su * i, v0 + sv * n), n the nearest
+  // integer to i * bigV / bigU. Keep the steps whose u is on the surface and
+  // whose n can put v on it.
+  Wide first;
+  Wide last;
+  if (su > 0) {
+    first = Larger(0, -u0);
+    last = Smaller(bigU - 1, sizeU - 1 - u0);
+  } else {
+    first = Larger(0, u0 - sizeU + 1);
+    last = Smaller(bigU - 1, u0);
+  }
+  const int64_t nLow = sv > 0 ? -v0 : v0 - sizeV + 1;
+  const int64_t nHigh = sv > 0 ? sizeV - 1 - v0 : v0;
+  if (nHigh < 0 || nLow > bigV) {
+    return;
+  }
+  if (bigV > 0) {
+    const Wide lowStep = CeilDiv(Wide(2 * nLow - 1) * bigU, Wide(2) * bigV);
+    const Wide highStep = FloorDiv(Wide(2 * nHigh + 1) * bigU, Wide(2) * bigV);
+    first = lowStep > first ? lowStep : first;
+    last = highStep < last ? highStep : last;
+  }
+  if (first > last) {
+    return;
+  }
+
+  // n = floor((2 i bigV + bigU) / (2 bigU)); a zero remainder is a tie
+  // between n - 1 and n.
+  const int64_t twoU = 2 * bigU;
+  const Wide numerator = Wide(2) * first * bigV + bigU;
+  int64_t n = static_cast<int64_t>(numerator / twoU);
+  int64_t remainder = static_cast<int64_t>(numerator % twoU);
+  bool inRun = false;
+  int64_t runFirst = 0;
+  int64_t runLast = 0;
+  int64_t runN = 0;
+  auto flush = [&]() {
+    if (inRun) {
+      segment(u0 + su * runFirst, v0 + sv * runN, u0 + su * (runLast + 1), v0 + sv * runN);
+      inRun = false;
+    }
+  };
+  for (int64_t i = static_cast<int64_t>(first); i <= static_cast<int64_t>(last); ++i) {
+    if (remainder == 0) {
+      flush();
+      segment(u0 + su * (i - 1), v0 + sv * (n - 1), u0 + su * (i + 1), v0 + sv * n);
+    } else {
+      if (inRun && n != runN) {
+        flush();
+      }
+      if (!inRun) {
+        inRun = true;
+        runFirst = i;
+        runN = n;
+      }
+      runLast = i;
+    }
+    remainder += 2 * bigV;
+    while (remainder >= twoU) {
+      remainder -= twoU;
+      ++n;
+    }
+  }
+  flush();
+}
+
+}  // namespace
+
+CCanvas::CCanvas() {
+  m_hBackBrush = CreateSolidBrush(m_backColor);
+  Create(128, 128, 0);
+}
+
+CCanvas::~CCanvas() {
+  ReleaseSurface();
+  DeleteObject(m_hBackBrush);
+}
+
+void CCanvas::ReleaseSurface() {
+  if (!m_pPixels) {
+    return;
+  }
+  SelectObject(m_hMemDC, m_hOldBitmap);
+  DeleteObject(m_hBitmap);
+  DeleteDC(m_hMemDC);
+  m_pPixels = nullptr;
+  m_hBitmap = nullptr;
+  m_hOldBitmap = nullptr;
+  m_hMemDC = nullptr;
+}
+
+bool CCanvas::Create(int width, int height, Color fill) {
+  if (int64_t(width) * height < 1) {
+    return false;
+  }
+  m_bCreated = true;
+  const uint64_t count = uint64_t(int64_t(width) * height);
+  if (!(width == m_nWidth && height == m_nHeight && m_pPixels)) {
+    // A top-down header negates the height; INT32_MIN has no negation.
+    if (!FitsInt(-int64_t(height)) || count > uint64_t(SIZE_MAX) / 4) {
+      return false;
+    }
+    BITMAPINFO bmi = {};
+    bmi.bmiHeader.biSize = sizeof(BITMAPINFOHEADER);
+    bmi.bmiHeader.biWidth = width;
+    bmi.bmiHeader.biHeight = -height;
+    bmi.bmiHeader.biPlanes = 1;
+    bmi.bmiHeader.biBitCount = 32;
+    bmi.bmiHeader.biCompression = BI_RGB;
+    void* bits = nullptr;
+    HBITMAP bitmap = CreateDIBSection(nullptr, &bmi, DIB_RGB_COLORS, &bits, nullptr, 0);
+    if (!bitmap) {
+      return false;
+    }
+    if (!bits) {
+      DeleteObject(bitmap);
+      return false;
+    }
+    HDC screen = GetDC(nullptr);
+    HDC dc = CreateCompatibleDC(screen);
+    ReleaseDC(nullptr, screen);
+    if (!dc) {
+      DeleteObject(bitmap);
+      return false;
+    }
+    // Selected before the old surface goes, so that a refusal still leaves it.
+    HGDIOBJ oldBitmap = SelectObject(dc, bitmap);
+    if (!oldBitmap || oldBitmap == HGDI_ERROR) {
+      DeleteDC(dc);
+      DeleteObject(bitmap);
+      return false;
+    }
+    ReleaseSurface();
+    m_pPixels = static_cast<uint32_t*>(bits);
+    m_bmi = bmi;
+    m_hMemDC = dc;
+    m_hBitmap = bitmap;
+    m_hOldBitmap = oldBitmap;
+    m_nWidth = width;
+    m_nHeight = height;
+  }
+  if (fill == 0) {
+    std::memset(m_pPixels, 0, size_t(count) * 4);
+  } else {
+    // Every pixel holds the whole 32-bit fill, exactly what SetRawPixel
+    // would store, written directly since each point is inside.
+    std::fill_n(m_pPixels, size_t(count), fill);
+  }
+  return true;
+}
+
+int CCanvas::Clear() {
+  RECT all = {0, 0, m_nWidth, m_nHeight};
+  return FillRect(m_hMemDC, &all, m_hBackBrush);
+}
+
+int CCanvas::GetWidth() const {
+  return m_nWidth;
+}
+
+int CCanvas::GetHeight() const {
+  return m_nHeight;
+}
+
+const BITMAPINFO* CCanvas::GetBitmapInfo() const {
+  return &m_bmi;
+}
+
+HDC CCanvas::GetDeviceContext() const {
+  return m_hMemDC;
+}
+
+HDC CCanvas::GetMemoryDC() const {
+  return m_hMemDC;
+}
+
+HBITMAP CCanvas::GetBitmap() const {
+  return m_hBitmap;
+}
+
+bool CCanvas::PaintTo(HDC dc, int x, int y) const {
+  if (!m_pPixels) {
+    return true;
+  }
+  if (m_keyColor == -1) {
+    SetDIBitsToDevice(dc, x, y, DWORD(m_nWidth), DWORD(m_nHeight), 0, 0, 0, UINT(m_nHeight),
+                      m_pPixels, &m_bmi, DIB_RGB_COLORS);
+    return true;
+  }
+  for (int r = 0; r < m_nHeight; ++r) {
+    const int64_t deviceY = int64_t(y) + r;
+    if (!FitsInt(deviceY)) {
+      break;
+    }
+    for (int j = 0; j < m_nWidth; ++j) {
+      const int64_t deviceX = int64_t(x) + j;
+      if (!FitsInt(deviceX)) {
+        break;
+      }
+      if (!IsTransparent(j, r)) {
+        SetPixel(dc, int(deviceX), int(deviceY), GetPlatformColor(j, r));
+      }
+    }
+  }
+  return true;
+}
+
+bool CCanvas::DrawLine(int x1, int y1, int x2, int y2, Color c) {
+  if (x1 == x2 && y1 == y2) {
+    return false;
+  }
+  HPEN pen = CreatePen(PS_SOLID, 1, ToPlatformColor(c));
+  HGDIOBJ oldPen = SelectObject(m_hMemDC, pen);
+  const int64_t r1 = int64_t(m_nHeight) - 1 - y1;
+  const int64_t r2 = int64_t(m_nHeight) - 1 - y2;
+  if (FitsInt(r1) && FitsInt(r2)) {
+    MoveToEx(m_hMemDC, x1, int(r1), nullptr);
+    LineTo(m_hMemDC, x2, int(r2));
+  } else if (m_pPixels) {
+    DrawFarLine(m_hMemDC, x1, r1, x2, r2, m_nWidth, m_nHeight);
+  }
+  SelectObject(m_hMemDC, oldPen);
+  DeleteObject(pen);
+  return true;
+}
+
+bool CCanvas::DrawFrame(int x1, int y1, int x2, int y2, Color c) {
+  bool drawn = DrawLine(x1, y1, x2, y1, c);
+  drawn = DrawLine(x2, y1, x2, y2, c) || drawn;
+  drawn = DrawLine(x2, y2, x1, y2, c) || drawn;
+  drawn = DrawLine(x1, y2, x1, y1, c) || drawn;
+  return drawn;
+}
+
+bool CCanvas::FillBox(int x1, int y1, int x2, int y2, Color c) {
+  if (x1 == x2 || y1 == y2) {
+    return DrawLine(x1, y1, x2, y2, c);
+  }
+  // Rows off the surface would change nothing; only the surface's rows are
+  // visited, in the order from y1 to y2.
+  const int64_t top = int64_t(m_nHeight) - 1;
+  if (y1 < y2) {
+    const int64_t last = Smaller(y2, top);
+    for (int64_t y = Larger(y1, 0); y <= last; ++y) {
+      DrawLine(x1, int(y), x2, int(y), c);
+    }
+  } else {
+    const int64_t last = Larger(y2, 0);
+    for (int64_t y = Smaller(y1, top); y >= last; --y) {
+      DrawLine(x1, int(y), x2, int(y), c);
+    }
+  }
+  return true;
+}
+
+bool CCanvas::PutText(int x, int y, const char* text, Color c) {
+  if (!text) {
+    return false;
+  }
+  SetTextColor(m_hMemDC, ToPlatformColor(c));
+  SetBkMode(m_hMemDC, TRANSPARENT);
+  // A top that does not fit an int lies billions of rows below the surface.
+  const int64_t top = int64_t(m_nHeight) - 1 - y;
+  if (FitsInt(top)) {
+    TextOutA(m_hMemDC, x, int(top), text, lstrlenA(text));
+  }
+  return true;
+}
+
+void CCanvas::SetBackColor(Color c) {
+  SetBackPlatformColor(ToPlatformColor(c));
+}
+
+void CCanvas::SetBackPlatformColor(COLORREF c) {
+  m_backColor = c;
+  HBRUSH oldBrush = m_hBackBrush;
+  m_hBackBrush = CreateSolidBrush(m_backColor);
+  DeleteObject(oldBrush);
+}
+
+bool CCanvas::IsCreated() const {
+  return m_bCreated;
+}
+
+COLORREF CCanvas::ToPlatformColor(Color c) {
+  return COLORREF(((c >> 16) & 0xFF) | (c & 0xFF00) | ((c & 0xFF) << 16));
+}
