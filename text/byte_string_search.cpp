@@ -1,0 +1,188 @@
+#include "text/byte_string.h"
+
+#include "text/alloc.h"
+#include "text/string_list.h"
+
+#include <cstdio>
+#include <cstring>
+#include <new>
+
+namespace {
+
+// The size of an open file, measured in 64 bits so that a file beyond the
+// longest string is recognised as such; -1 when it cannot be measured. The
+// file is left at its start.
+int64_t FileSize(std::FILE* file) {
+#ifdef _WIN32
+  if (_fseeki64(file, 0, SEEK_END) != 0) return -1;
+  const int64_t size = _ftelli64(file);
+#else
+  if (fseeko(file, 0, SEEK_END) != 0) return -1;
+  const int64_t size = ftello(file);
+#endif
+  std::rewind(file);
+  return size;
+}
+
+}  // namespace
+
+int32_t CByteString::FindChar(int32_t from, char c) const {
+  if (from < 0 || from >= m_nLength) return -1;
+  const void* hit = std::memchr(m_pData + from, c, m_nLength - from);
+  if (hit == nullptr) return -1;
+  return static_cast<int32_t>(static_cast<const char*>(hit) - m_pData);
+}
+
+int32_t CByteString::FindChar(char c) const { return FindChar(0, c); }
+
+// Scans for the first pattern byte. When the window that starts there ends in
+// a byte that the pattern does not contain, no occurrence can start anywhere
+// in that window, and the scan skips it whole.
+int32_t CByteString::Find(int32_t from, const char* bytes, int32_t count) const {
+  if (from < 0 || bytes == nullptr || count < 1) return -1;
+  if (count > m_nLength - from) return -1;
+  const int32_t lastStart = m_nLength - count;
+  int32_t p = from;
+  while (p <= lastStart) {
+    const void* hit = std::memchr(m_pData + p, bytes[0], lastStart - p + 1);
+    if (hit == nullptr) return -1;
+    p = static_cast<int32_t>(static_cast<const char*>(hit) - m_pData);
+    if (std::memchr(bytes, m_pData[p + count - 1], count) == nullptr) {
+      p += count;
+      continue;
+    }
+    if (std::memcmp(m_pData + p, bytes, count) == 0) return p;
+    ++p;
+  }
+  return -1;
+}
+
+int32_t CByteString::Find(const char* bytes, int32_t count) const { return Find(0, bytes, count); }
+
+int32_t CByteString::Find(int32_t from, const char* text) const {
+  if (text == nullptr) return -1;
+  return Find(from, text, TextLength(text));
+}
+
+int32_t CByteString::Find(const char* text) const { return Find(0, text); }
+
+int32_t CByteString::CountMatches(int32_t from, const char* bytes, int32_t count) const {
+  if (from < 0 || bytes == nullptr || count < 1) return 0;
+  if (count > m_nLength - from) return 0;
+  int32_t matches = 0;
+  for (int32_t p = from;; ++p) {
+    p = Find(p, bytes, count);
+    if (p < 0) break;
+    ++matches;
+  }
+  return matches;
+}
+
+int32_t CByteString::CountMatches(const char* bytes, int32_t count) const {
+  return CountMatches(0, bytes, count);
+}
+
+bool CByteString::EndsWith(const char* bytes, int32_t count) const {
+  if (bytes == nullptr || count < 1 || count > m_nLength) return false;
+  for (int32_t i = 1; i <= count; ++i)
+    if (m_pData[m_nLength - i] != bytes[count - i]) return false;
+  return true;
+}
+
+CStringList* CByteString::Split(const char* separator, int32_t count) const {
+  if (separator == nullptr || count < 1 || m_nLength < count) return nullptr;
+  CStringList* pieces = new (std::nothrow) CStringList;
+  if (pieces == nullptr) return nullptr;
+  // One piece at a time passes through this string on its way into the list,
+  // which keeps a copy of its own. A piece that cannot be made fails the
+  // whole split: a list with a piece missing would read as different text.
+  CByteString piece;
+  int32_t start = 0;
+  for (;;) {
+    const int32_t q = Find(start, separator, count);
+    const int32_t end = q < 0 ? m_nLength : q;
+    if (!piece.Assign(m_pData + start, end - start) || !pieces->Add(&piece)) {
+      delete pieces;
+      return nullptr;
+    }
+    if (q < 0) return pieces;
+    start = q + count;
+  }
+}
+
+CStringList* CByteString::Split(const char* separator) const {
+  if (separator == nullptr) return nullptr;
+  return Split(separator, TextLength(separator));
+}
+
+// The text is rebuilt from the pieces of a split, so the replacement is never
+// searched again. The old storage is held back until the new text is
+// complete: a failed append puts it back, and a pattern or a replacement that
+// points into it stays readable.
+int32_t CByteString::ReplaceAll(const char* pattern, int32_t patternCount, const char* replacement,
+                                int32_t replacementCount) {
+  if (pattern == nullptr || patternCount < 0 || replacement == nullptr || replacementCount < 0)
+    return 0;
+  if (CountMatches(pattern, patternCount) == 0) return 0;
+  CStringList* pieces = Split(pattern, patternCount);
+  if (pieces == nullptr) return 0;
+  const SStorage old = Detach();
+  const int32_t last = pieces->Count() - 1;
+  bool complete = true;
+  for (int32_t i = 0; i <= last && complete; ++i) {
+    const CByteString* piece = pieces->Get(i);
+    if (piece->Length() > 0) complete = Append(piece);
+    if (complete && i < last && replacementCount > 0)
+      complete = Append(replacement, replacementCount);
+  }
+  delete pieces;
+  if (!complete) {
+    Restore(old);
+    return 0;
+  }
+  FreeBytes(old.pData);
+  return last;
+}
+
+int32_t CByteString::ReplaceAll(const char* pattern, const char* replacement) {
+  if (pattern == nullptr || replacement == nullptr) return 0;
+  return ReplaceAll(pattern, TextLength(pattern), replacement, TextLength(replacement));
+}
+
+bool CByteString::LoadFile(const char* path) {
+  if (path == nullptr) return false;
+  std::FILE* file = std::fopen(path, "rb");
+  if (file == nullptr) return false;
+  const int64_t size = FileSize(file);
+  // The longest string leaves room for its terminating zero.
+  if (size < 0 || size >= INT32_MAX) {
+    std::fclose(file);
+    return false;
+  }
+  if (size == 0) {
+    std::fclose(file);
+    return Clear();
+  }
+  char* buffer = static_cast<char*>(AllocBytes(size));
+  if (buffer == nullptr) {
+    std::fclose(file);
+    return false;
+  }
+  const std::size_t read = std::fread(buffer, 1, static_cast<std::size_t>(size), file);
+  const bool failed = std::ferror(file) != 0;
+  std::fclose(file);
+  const bool loaded = !failed && Assign(buffer, static_cast<int32_t>(read));
+  FreeBytes(buffer);
+  return loaded;
+}
+
+bool CByteString::SaveFile(const char* path) const {
+  if (path == nullptr) return false;
+  std::FILE* file = std::fopen(path, "wb");
+  if (file == nullptr) return false;
+  // A short write or a failed close (a full disk) loses data, so it fails.
+  const std::size_t length = static_cast<std::size_t>(m_nLength);
+  const bool written = length == 0 || std::fwrite(m_pData, 1, length, file) == length;
+  const bool closed = std::fclose(file) == 0;
+  return written && closed;
+}

@@ -1,0 +1,33 @@
+#pragma once
+
+#include "text/list_base.h"
+
+// An ordered list that owns a heap copy of every string added to it. Get
+// hands out pointers that stay the list's until it is cleared or deleted.
+//
+// The array keeps spare room and grows geometrically, so that building a
+// list of n strings costs time proportional to n rather than n^2.
+class CStringList : public CListBase {
+ public:
+  CStringList() = default;
+  CStringList(const CStringList&) = delete;
+  CStringList& operator=(const CStringList&) = delete;
+
+  // Fails for a null string, and when the array or the copy cannot be
+  // allocated; the list is then unchanged.
+  bool Add(const CByteString* string) override;
+  // Null outside 0..Count() - 1.
+  CByteString* Get(int32_t index) const override;
+  int32_t Count() const override;
+  // Deletes every string; the array is kept for the next Add.
+  bool Clear() override;
+  ~CStringList() override;
+
+ private:
+  // Makes room for at least `count` entries, keeping the current ones.
+  bool Grow(int32_t count);
+
+  CByteString** m_ppItems = nullptr;
+  int32_t m_nCount = 0;
+  int32_t m_nCapacity = 0;
+};
