@@ -1,0 +1,47 @@
+// CCandleChart: a canvas that charts its own copy of a price series as
+// candlesticks, overlaid with the 5-bar and the 25-bar moving averages of the
+// close. Bar i takes the columns from 5 * i, bar 0 at the left edge; the
+// price scale puts the series' range in the middle third of the height, with
+// one range's worth of margin below (never below price 0) and above.
+//
+// Coordinates are the canvas's drawing coordinates: x counts columns from the
+// left, y counts rows upwards from the bottom row.
+#pragma once
+
+#include "canvas/canvas.h"
+
+#include <cstdint>
+
+class CPriceBar;
+class CPriceSeries;
+
+class CCandleChart : public CCanvas {
+ public:
+  // No series yet, a 256 x 256 white surface and a white background.
+  CCandleChart();
+  ~CCandleChart() override;
+
+  // Takes a deep copy of the series and fits the price scale to it; the
+  // caller keeps the series it passed. False only for null. When the copy
+  // cannot be made no series is held and Draw refuses, though the scale is
+  // still fitted.
+  bool SetSeries(const CPriceSeries* series);
+  // Redraws the whole chart from scratch. False, with the surface untouched,
+  // while no series is held.
+  bool Draw();
+
+  // The row of a price: (price - lowerBound) * scale, truncated toward zero
+  // to 64 bits, of which the low 32 bits are the row. A product that is not
+  // finite or does not fit 64 bits gives row 0.
+  static int32_t PriceToY(double price, double lowerBound, double scale);
+
+ private:
+  void DrawCandle(int64_t x, const CPriceBar& bar, double scale);
+  void DrawAverage(int32_t length, Color color, double scale);
+
+  int32_t m_nFirstIndex = 0;
+  double m_dLowerBound = 0;
+  double m_dUpperBound = 0;
+  int32_t m_nCandleWidth = 5;
+  CPriceSeries* m_pSeries = nullptr;
+};

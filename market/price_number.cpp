@@ -1,0 +1,109 @@
+#include "market/price_number.h"
+
+#include <charconv>
+#include <cmath>
+#include <limits>
+
+namespace price_number {
+namespace {
+
+bool IsSpace(char c) { return c == ' ' || (c >= '\t' && c <= '\r'); }
+bool IsDigit(char c) { return c >= '0' && c <= '9'; }
+
+const char* SkipSpace(const char* p) {
+  while (IsSpace(*p)) ++p;
+  return p;
+}
+
+// The power of ten of the first non-zero digit of a number of our syntax
+// (digits, an optional ".", an optional exponent), saturated far beyond the
+// range of a double.
+int64_t DecimalExponent(const char* p, const char* end) {
+  int64_t exponent = 0;
+  int64_t fractionDigits = 0;
+  bool found = false;
+  bool seenPoint = false;
+  for (; p < end && *p != 'e' && *p != 'E'; ++p) {
+    if (*p == '.') {
+      seenPoint = true;
+      continue;
+    }
+    if (seenPoint) ++fractionDigits;
+    if (!found) {
+      if (*p != '0') {
+        found = true;
+        exponent = seenPoint ? -fractionDigits : 0;
+      }
+    } else if (!seenPoint) {
+      ++exponent;
+    }
+  }
+  if (p < end) {  // the exponent part
+    ++p;
+    bool negative = false;
+    if (*p == '+' || *p == '-') negative = *p++ == '-';
+    int64_t e = 0;
+    for (; p < end; ++p)
+      if (e < 100000) e = e * 10 + (*p - '0');
+    exponent += negative ? -e : e;
+  }
+  return exponent;
+}
+
+}  // namespace
+
+int32_t ParseInteger(const char* text) {
+  if (text == nullptr) return 0;
+  const char* p = SkipSpace(text);
+  bool negative = false;
+  if (*p == '+' || *p == '-') negative = *p++ == '-';
+  // Accumulate the magnitude in 64 bits and stop growing it once it is past
+  // the 32-bit range, so that any number of digits is safe.
+  const int64_t limit = int64_t(std::numeric_limits<int32_t>::max()) + 1;
+  int64_t magnitude = 0;
+  for (; IsDigit(*p); ++p) {
+    if (magnitude <= limit) magnitude = magnitude * 10 + (*p - '0');
+  }
+  if (negative)
+    return magnitude >= limit ? std::numeric_limits<int32_t>::min()
+                              : static_cast<int32_t>(-magnitude);
+  return magnitude >= limit ? std::numeric_limits<int32_t>::max() : static_cast<int32_t>(magnitude);
+}
+
+double ParseDecimal(const char* text) {
+  if (text == nullptr) return 0.0;
+  const char* p = SkipSpace(text);
+  bool negative = false;
+  if (*p == '+' || *p == '-') negative = *p++ == '-';
+
+  // Find the longest beginning that has the syntax; only then convert it.
+  const char* start = p;
+  int digits = 0;
+  while (IsDigit(*p)) ++p, ++digits;
+  if (*p == '.') {
+    ++p;
+    while (IsDigit(*p)) ++p, ++digits;
+  }
+  if (digits == 0) return 0.0;
+  const char* end = p;
+  if (*p == 'e' || *p == 'E') {
+    const char* q = p + 1;
+    if (*q == '+' || *q == '-') ++q;
+    if (IsDigit(*q)) {
+      while (IsDigit(*q)) ++q;
+      end = q;
+    }
+  }
+
+  double value = 0.0;
+  std::from_chars_result r = std::from_chars(start, end, value, std::chars_format::general);
+  if (r.ec == std::errc::result_out_of_range) {
+    // from_chars leaves the value alone when it does not fit; whether it
+    // overflowed or underflowed follows from the decimal exponent of the
+    // leading non-zero digit.
+    value = DecimalExponent(start, end) > 0 ? std::numeric_limits<double>::infinity() : 0.0;
+  }
+  return negative ? -value : value;
+}
+
+}  // namespace price_number

@@ -1,0 +1,67 @@
+#include "market/price_series.h"
+#include "tests/market/failing_allocator.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+CPriceSeries MakeSeries(int32_t count) {
+  CPriceSeries series;
+  CPriceBar bar;
+  for (int32_t i = 0; i < count; ++i) {
+    bar.Set(2024, 1, i + 1, i, i + 2, i - 1, i + 1);
+    series.Append(&bar);
+  }
+  return series;
+}
+
+void ExpectCloses(const CPriceSeries& series, int32_t count) {
+  ASSERT_EQ(series.LastIndex(), count - 1);
+  for (int32_t i = 0; i < count; ++i) EXPECT_EQ(series.GetBar(i)->GetClose(), i + 1) << "bar " << i;
+}
+
+TEST(CPriceSeriesAllocationTest, AppendReportsAFailedBarCopyAndKeepsTheSeries) {
+  CPriceSeries series = MakeSeries(3);
+  CPriceBar bar;
+  failing_allocator::FailAfter(0);
+  EXPECT_FALSE(series.Append(&bar));
+  failing_allocator::Disarm();
+  ExpectCloses(series, 3);
+}
+
+TEST(CPriceSeriesAllocationTest, AppendReportsAFailedArrayGrowthAndKeepsTheSeries) {
+  CPriceSeries series;
+  CPriceBar bar;
+  // Appending to an empty series needs the bar and then the array.
+  failing_allocator::FailAfter(1);
+  EXPECT_FALSE(series.Append(&bar));
+  failing_allocator::Disarm();
+  EXPECT_EQ(series.LastIndex(), -1);
+  EXPECT_TRUE(series.Append(&bar));
+  EXPECT_EQ(series.LastIndex(), 0);
+}
+
+TEST(CPriceSeriesAllocationTest, FailedCopyFromLeavesTheTargetAsItWas) {
+  const CPriceSeries source = MakeSeries(10);
+  CPriceSeries target = MakeSeries(4);
+  // Every step of the copy in turn: the array, then each bar.
+  for (long failing = 0; failing <= 10; ++failing) {
+    SCOPED_TRACE(testing::Message() << "allocation " << failing << " fails");
+    failing_allocator::FailAfter(failing);
+    EXPECT_FALSE(target.CopyFrom(&source));
+    failing_allocator::Disarm();
+    ExpectCloses(target, 4);
+  }
+  EXPECT_TRUE(target.CopyFrom(&source));
+  ExpectCloses(target, 10);
+}
+
+TEST(CPriceSeriesAllocationTest, FailedCopyConstructionGivesAnEmptySeries) {
+  const CPriceSeries source = MakeSeries(5);
+  failing_allocator::FailAfter(3);
+  CPriceSeries copy(source);
+  failing_allocator::Disarm();
+  EXPECT_EQ(copy.LastIndex(), -1);
+}
+
+}  // namespace

@@ -1,0 +1,93 @@
+#include "market/price_number.h"
+
+#include <gtest/gtest.h>
+
+#include <clocale>
+#include <cmath>
+#include <limits>
+
+namespace {
+
+using price_number::ParseDecimal;
+using price_number::ParseInteger;
+
+TEST(PriceNumberTest, DecimalsReadTheLongestNumberAtTheStart) {
+  struct Case {
+    const char* text;
+    double expected;
+  } cases[] = {
+      {"12.5", 12.5},   {"12.5abc", 12.5},  {"1e3", 1000.0}, {"1E+3", 1000.0},  {"2.5e-1x", 0.25},
+      {"1,234.5", 1.0}, {"12,5", 12.0},     {" 7", 7.0},     {"\v\f\r7", 7.0},  {"+7", 7.0},
+      {"-7.25", -7.25}, {".5", 0.5},        {"5.", 5.0},     {"-.5", -0.5},     {"1e", 1.0},
+      {"1e+", 1.0},     {"1.5E-x", 1.5},    {"", 0.0},       {"abc", 0.0},      {".", 0.0},
+      {"-", 0.0},       {"+.e5", 0.0},      {"e5", 0.0},     {"1.2.3", 1.2},    {"12.5\r", 12.5},
+      {"0x1A", 0.0},    {"inf", 0.0},       {"nan", 0.0},    {"infinity", 0.0}, {"1 2", 1.0},
+      {"--1", 0.0},     {"00012.50", 12.5},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.text);
+    EXPECT_EQ(ParseDecimal(c.text), c.expected);
+  }
+  EXPECT_EQ(ParseDecimal(nullptr), 0.0);
+}
+
+TEST(PriceNumberTest, DecimalsOutOfRangeSaturate) {
+  EXPECT_EQ(ParseDecimal("1e400"), std::numeric_limits<double>::infinity());
+  EXPECT_EQ(ParseDecimal("-1e400"), -std::numeric_limits<double>::infinity());
+  EXPECT_EQ(ParseDecimal("123.4e99999999999999999999"), std::numeric_limits<double>::infinity());
+  EXPECT_EQ(ParseDecimal(std::string(400, '9').c_str()), std::numeric_limits<double>::infinity());
+  double tiny = ParseDecimal("1e-400");
+  EXPECT_EQ(tiny, 0.0);
+  EXPECT_FALSE(std::signbit(tiny));
+  double negativeTiny = ParseDecimal("-0.000001e-400");
+  EXPECT_EQ(negativeTiny, 0.0);
+  EXPECT_TRUE(std::signbit(negativeTiny));
+}
+
+TEST(PriceNumberTest, IntegersStopAtTheFirstNonDigit) {
+  struct Case {
+    const char* text;
+    int32_t expected;
+  } cases[] = {
+      {"2024", 2024},
+      {" 7", 7},
+      {"+7", 7},
+      {"-1", -1},
+      {"12.5", 12},
+      {"1e3", 1},
+      {"", 0},
+      {"x1", 0},
+      {"\xef\xbb\xbf"
+       "5",
+       0},
+      {"-", 0},
+      {"007", 7},
+      {"3\r", 3},
+      {"2147483647", 2147483647},
+      {"2147483648", 2147483647},
+      {"-2147483648", -2147483647 - 1},
+      {"-2147483649", -2147483647 - 1},
+      {"99999999999999999999999999", 2147483647},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.text);
+    EXPECT_EQ(ParseInteger(c.text), c.expected);
+  }
+  EXPECT_EQ(ParseInteger(nullptr), 0);
+}
+
+// The GUI toolkit sets the process locale from the environment at start-up;
+// a user whose decimal separator is a comma must still read "12.5" as 12.5.
+TEST(PriceNumberTest, ConversionIgnoresTheProcessLocale) {
+  const char* previous = std::setlocale(LC_ALL, nullptr);
+  std::string saved = previous ? previous : "C";
+  ASSERT_NE(std::setlocale(LC_ALL, "de_DE.UTF-8"), nullptr)
+      << "the de_DE.UTF-8 locale is missing; scripts/setup installs it";
+  EXPECT_EQ(std::localeconv()->decimal_point[0], ',');
+  EXPECT_EQ(ParseDecimal("12.5"), 12.5);
+  EXPECT_EQ(ParseDecimal("12,5"), 12.0);
+  EXPECT_EQ(ParseDecimal("1.5e2"), 150.0);
+  std::setlocale(LC_ALL, saved.c_str());
+}
+
+}  // namespace

@@ -1,0 +1,71 @@
+// render_chart: draws the chart of a generated price series on a 500 x 400
+// view, as the program shows it, and saves it as a 24-bit BMP file.
+//
+//   render_chart OUTPUT.bmp [BARS [SEED]]
+//
+// The series is a random walk of BARS daily bars (120 unless given) that
+// starts at 100; the same SEED always gives the same series and picture.
+
+#include "chart/candle_chart.h"
+#include "market/price_series.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <random>
+
+namespace {
+
+bool ParseCount(const char* text, long maximum, long* value) {
+  char* end = nullptr;
+  const long parsed = std::strtol(text, &end, 10);
+  if (end == text || *end != '\0' || parsed < 0 || parsed > maximum) return false;
+  *value = parsed;
+  return true;
+}
+
+bool MakeRandomWalk(long bars, unsigned seed, CPriceSeries* series) {
+  std::mt19937 random(seed);
+  std::normal_distribution<double> move(0.0, 0.02);
+  std::normal_distribution<double> reach(0.0, 0.01);
+  double close = 100;
+  CPriceBar bar;
+  for (long i = 0; i < bars; ++i) {
+    const double open = close;
+    close = open * (1 + move(random));
+    const double high = std::max(open, close) * (1 + std::fabs(reach(random)));
+    const double low = std::min(open, close) * (1 - std::fabs(reach(random)));
+    bar.Set(2024, static_cast<int32_t>(1 + i / 28 % 12), static_cast<int32_t>(1 + i % 28), open,
+            high, low, close);
+    if (!series->Append(&bar)) return false;
+  }
+  return true;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  long bars = 120;
+  long seed = 1;
+  if (argc < 2 || argc > 4 || (argc > 2 && !ParseCount(argv[2], 100000000, &bars)) ||
+      (argc > 3 && !ParseCount(argv[3], 0xFFFFFFFFL, &seed))) {
+    std::fprintf(stderr, "usage: render_chart OUTPUT.bmp [BARS [SEED]]\n");
+    return 2;
+  }
+  CPriceSeries series;
+  if (!MakeRandomWalk(bars, static_cast<unsigned>(seed), &series)) {
+    std::fprintf(stderr, "render_chart: out of memory for %ld bars\n", bars);
+    return 1;
+  }
+  CCandleChart chart;
+  if (!chart.Create(500, 400, 0xFFFFFF) || !chart.SetSeries(&series) || !chart.Draw()) {
+    std::fprintf(stderr, "render_chart: the chart could not be drawn\n");
+    return 1;
+  }
+  if (!chart.SaveFile(argv[1])) {
+    std::fprintf(stderr, "render_chart: cannot write %s\n", argv[1]);
+    return 1;
+  }
+  return 0;
+}
