@@ -1,0 +1,78 @@
+// Shared by the end-to-end tests: running the real WinMain headless and
+// checking what its window shows.
+#pragma once
+
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <string>
+
+#include "canvas/canvas.h"
+#include "win32/testing.h"
+#include "win32/win32.h"
+
+namespace e2e {
+
+constexpr uint32_t kWhite = 0xFFFFFF;
+constexpr uint32_t kGray = 0x808080;  // the class background, GRAY_BRUSH
+constexpr int kChartWidth = 500;
+constexpr int kChartHeight = 400;
+
+inline int RunProgram() {
+  return WinMain(reinterpret_cast<HINSTANCE>(0x400000), nullptr, const_cast<char*>(""),
+                 SW_SHOWDEFAULT);
+}
+
+inline w32::testing::Framebuffer Client() {
+  w32::testing::Framebuffer fb;
+  EXPECT_TRUE(w32::testing::ReadFramebuffer(w32::testing::TargetWindow(), &fb));
+  return fb;
+}
+
+// The client area shows the canvas at its top-left corner, pixel for pixel,
+// and the gray background everywhere else.
+inline ::testing::AssertionResult ShowsCanvas(const w32::testing::Framebuffer& fb,
+                                              const CCanvas& canvas) {
+  if (fb.width == 0 || fb.height == 0) return ::testing::AssertionFailure() << "no client area";
+  for (int y = 0; y < fb.height; ++y) {
+    for (int x = 0; x < fb.width; ++x) {
+      bool inChart = x < canvas.GetWidth() && y < canvas.GetHeight();
+      uint32_t expected = inChart ? canvas.GetColor(x, y) : kGray;
+      uint32_t actual = fb.At(x, y) & 0xFFFFFF;
+      if (actual != expected) {
+        char text[160];
+        std::snprintf(text, sizeof text, "first difference at (%d, %d): shows %06X, expected %06X (%s)",
+                      x, y, actual, expected, inChart ? "chart" : "background");
+        return ::testing::AssertionFailure() << text << " in a " << fb.width << " x " << fb.height
+                                             << " client area";
+      }
+    }
+  }
+  return ::testing::AssertionSuccess();
+}
+
+// A temporary file that is removed with the object.
+class TempFile {
+ public:
+  explicit TempFile(const std::string& content) {
+    static int counter = 0;
+    // Test cases run in processes of their own, side by side.
+    m_path = ::testing::TempDir() + "quorvane_e2e_" + std::to_string(getpid()) + "_" +
+             std::to_string(counter++) + ".tsv";
+    FILE* f = std::fopen(m_path.c_str(), "wb");
+    if (f != nullptr) {
+      std::fwrite(content.data(), 1, content.size(), f);
+      std::fclose(f);
+    }
+  }
+  ~TempFile() { std::remove(m_path.c_str()); }
+  TempFile(const TempFile&) = delete;
+  TempFile& operator=(const TempFile&) = delete;
+  const std::string& path() const { return m_path; }
+
+ private:
+  std::string m_path;
+};
+
+}  // namespace e2e

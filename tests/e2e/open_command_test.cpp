@@ -1,0 +1,188 @@
+#include <gtest/gtest.h>
+
+#include <cerrno>
+#include <cstring>
+#include <sys/stat.h>
+#include <unistd.h>
+#include <string>
+
+#include "app/main_window.h"
+#include "app/open_command.h"
+#include "app/texts.h"
+#include "chart/candle_chart.h"
+#include "e2e_support.h"
+#include "market/price_series.h"
+
+namespace {
+
+using namespace e2e;
+namespace t = w32::testing;
+
+// The picture the chart view must show for a file, drawn by a chart of its own.
+class ExpectedChart : public CCandleChart {
+ public:
+  explicit ExpectedChart(const std::string& path) {
+    Create(kChartWidth, kChartHeight, kWhite);
+    CPriceSeries series;
+    EXPECT_TRUE(series.ReadFile(path.c_str()));
+    SetSeries(&series);
+    Draw();
+  }
+};
+
+std::string Lines(int bars, double base) {
+  std::string out;
+  double close = base;
+  for (int i = 0; i < bars; ++i) {
+    double open = close;
+    close = base + (i % 7) * 3.0 - (i % 3) * 4.0 + i * 0.5;
+    double high = (open > close ? open : close) + 2.0;
+    double low = (open < close ? open : close) - 2.5;
+    out += "2024\t1\t" + std::to_string(i + 1) + "\t" + std::to_string(open) + "\t" +
+           std::to_string(high) + "\t" + std::to_string(low) + "\t" + std::to_string(close) +
+           "\r\n";
+  }
+  return out;
+}
+
+class OpenCommandTest : public ::testing::Test {
+ protected:
+  void SetUp() override { t::Reset(); }
+  void TearDown() override { t::Reset(); }
+};
+
+TEST_F(OpenCommandTest, OpeningAFileShowsItsChart) {
+  TempFile file(Lines(150, 100.0));
+  t::QueueMenuKeys("FO");
+  t::QueueOpenAnswer([&](const OPENFILENAMEA& ofn) {
+    // The block as the program prepared it.
+    EXPECT_EQ(ofn.lStructSize, OPENFILENAME_SIZE_VERSION_400A);
+    EXPECT_EQ(ofn.hwndOwner, mainWindow);
+    EXPECT_EQ(ofn.hInstance, instanceHandle);
+    EXPECT_STREQ(ofn.lpstrTitle, texts::kOpenTitle);
+    EXPECT_EQ(ofn.Flags, static_cast<DWORD>(OFN_FILEMUSTEXIST | OFN_HIDEREADONLY));
+    EXPECT_EQ(ofn.nFilterIndex, 1u);
+    EXPECT_EQ(0, std::memcmp(ofn.lpstrFilter, texts::kOpenFilter, sizeof texts::kOpenFilter));
+    EXPECT_EQ(ofn.lpstrFile, openPathBuffer);
+    EXPECT_EQ(ofn.nMaxFile, 255u);
+    EXPECT_EQ(ofn.lpstrFileTitle, openTitleBuffer);
+    EXPECT_EQ(ofn.nMaxFileTitle, 255u);
+    EXPECT_EQ(ofn.lpstrInitialDir, nullptr);
+    EXPECT_EQ(ofn.lpstrDefExt, nullptr);
+    return t::OpenAnswer{true, file.path(), 1};
+  });
+  t::QueueCallback([&] {
+    EXPECT_STREQ(openPathBuffer, file.path().c_str());
+    EXPECT_TRUE(ShowsCanvas(Client(), ExpectedChart(file.path())));
+  });
+  t::QueueMenuKeys("FX");
+  EXPECT_EQ(RunProgram(), 0);
+  EXPECT_EQ(t::PendingSteps(), 0u);
+}
+
+TEST_F(OpenCommandTest, ASecondFileReplacesTheFirstAndTheDialogRemembersThePath) {
+  TempFile first(Lines(40, 100.0));
+  TempFile second(Lines(120, 2500.0));
+  t::QueueMenuCommand(kCommandOpen);
+  // The user switches to "all files" before choosing.
+  t::QueueOpenPath(first.path(), 2);
+  t::QueueCallback([&] { EXPECT_TRUE(ShowsCanvas(Client(), ExpectedChart(first.path()))); });
+  t::QueueMenuCommand(kCommandOpen);
+  t::QueueOpenAnswer([&](const OPENFILENAMEA& ofn) {
+    EXPECT_STREQ(ofn.lpstrFile, first.path().c_str());  // shown again
+    EXPECT_EQ(ofn.nFilterIndex, 1u);  // back to the data-file filter
+    return t::OpenAnswer{true, second.path(), 1};
+  });
+  t::QueueCallback([&] { EXPECT_TRUE(ShowsCanvas(Client(), ExpectedChart(second.path()))); });
+  // The same file again draws the same picture.
+  t::QueueMenuCommand(kCommandOpen);
+  t::QueueOpenPath(second.path());
+  t::QueueCallback([&] { EXPECT_TRUE(ShowsCanvas(Client(), ExpectedChart(second.path()))); });
+  t::QueueCloseBox();
+  EXPECT_EQ(RunProgram(), 0);
+}
+
+TEST_F(OpenCommandTest, CancelAndUnreadableFilesKeepTheChart) {
+  TempFile file(Lines(60, 50.0));
+  t::QueueMenuCommand(kCommandOpen);
+  t::QueueOpenPath(file.path());
+  t::QueueMenuCommand(kCommandOpen);
+  t::QueueOpenCancel();
+  t::QueueCallback([&] {
+    EXPECT_STREQ(openPathBuffer, file.path().c_str());
+    EXPECT_TRUE(ShowsCanvas(Client(), ExpectedChart(file.path())));
+    // A file that is gone by the time it is read.
+    std::string gone = ::testing::TempDir() + "quorvane_e2e_missing/none.tsv";
+    EXPECT_FALSE(OpenAndChart(gone.c_str()));
+    EXPECT_FALSE(OpenAndChart(nullptr));
+  });
+  t::QueueCallback([&] { EXPECT_TRUE(ShowsCanvas(Client(), ExpectedChart(file.path()))); });
+  t::QueueCloseBox();
+  EXPECT_EQ(RunProgram(), 0);
+}
+
+TEST_F(OpenCommandTest, AFileWithoutRecordsGivesAWhiteChart) {
+  TempFile file(Lines(30, 80.0));
+  TempFile rejected("Date\tOpen\tHigh\tLow\tClose\n\n1\t2\t3\t4\t5\t6\t7\t8\n");
+  t::QueueMenuCommand(kCommandOpen);
+  t::QueueOpenPath(file.path());
+  t::QueueMenuCommand(kCommandOpen);
+  t::QueueOpenPath(rejected.path());
+  t::QueueCallback([] {
+    CCanvas white;
+    white.Create(kChartWidth, kChartHeight, kWhite);
+    EXPECT_TRUE(ShowsCanvas(Client(), white));
+  });
+  t::QueueCloseBox();
+  EXPECT_EQ(RunProgram(), 0);
+}
+
+TEST_F(OpenCommandTest, TheWindowRepaintsItsChartWhileTheDialogIsOpen) {
+  TempFile file(Lines(100, 300.0));
+  t::QueueMenuCommand(kCommandOpen);
+  t::QueueOpenPath(file.path());
+  t::QueueMenuCommand(kCommandOpen);
+  t::QueueOpenAnswer([&](const OPENFILENAMEA&) {
+    EXPECT_TRUE(t::DialogOpen());
+    // The window takes no input meanwhile.
+    EXPECT_FALSE(t::ChooseMenuCommand(kCommandExit));
+    RECT area = {100, 50, 450, 420};
+    EXPECT_TRUE(t::Cover(area));
+    EXPECT_EQ(Client().At(200, 100) & 0xFFFFFF, t::kCoveredPixel);
+    EXPECT_TRUE(t::Uncover(area));
+    EXPECT_TRUE(ShowsCanvas(Client(), ExpectedChart(file.path())));
+    return t::OpenAnswer{};  // cancel
+  });
+  t::QueueCallback([&] { EXPECT_TRUE(ShowsCanvas(Client(), ExpectedChart(file.path()))); });
+  t::QueueCloseBox();
+  EXPECT_EQ(RunProgram(), 0);
+}
+
+TEST_F(OpenCommandTest, APathLongerThanTheBufferChangesNothing) {
+  TempFile file(Lines(20, 10.0));
+  // An existing file whose path is 255 bytes: with its terminating zero it
+  // does not fit the 255 characters the program declares to the dialog.
+  std::string dir = ::testing::TempDir() + "quorvane_e2e_long_" + std::to_string(getpid()) + std::string(90, 'd');
+  ASSERT_EQ(mkdir(dir.c_str(), 0700) == 0 || errno == EEXIST, true);
+  std::string longPath = dir + "/" + std::string(255 - dir.size() - 1, 'f');
+  ASSERT_EQ(longPath.size(), 255u);
+  FILE* f = std::fopen(longPath.c_str(), "wb");
+  ASSERT_NE(f, nullptr);
+  std::fputs(Lines(5, 1.0).c_str(), f);
+  std::fclose(f);
+
+  t::QueueMenuCommand(kCommandOpen);
+  t::QueueOpenPath(file.path());
+  t::QueueMenuCommand(kCommandOpen);
+  t::QueueOpenPath(longPath);
+  t::QueueCallback([&] {
+    EXPECT_STREQ(openPathBuffer, file.path().c_str());
+    EXPECT_TRUE(ShowsCanvas(Client(), ExpectedChart(file.path())));
+  });
+  t::QueueCloseBox();
+  EXPECT_EQ(RunProgram(), 0);
+  std::remove(longPath.c_str());
+  rmdir(dir.c_str());
+}
+
+}  // namespace

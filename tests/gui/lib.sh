@@ -1,0 +1,124 @@
+# Shared by the GUI tests and the run command: a private X server, the real
+# program on it, the keys a user would press and screenshots. Source it from
+# a bash script running with `set -euo pipefail`.
+#
+# No window manager runs: windows are found with `xdotool search --sync` and
+# focused with `windowfocus --sync` before keys are sent. GTK runs without
+# D-Bus (settings in memory, no accessibility bus). Every wait is bounded,
+# so that a broken run fails instead of hanging.
+
+gui_timeout=${GUI_TIMEOUT:-20}
+gui_tmp=""
+gui_xvfb_pid=""
+gui_pid=""
+gui_wid=""
+gui_class=""
+
+gui_fail() {
+  echo "FAIL: $*" >&2
+  if [ -n "$gui_tmp" ] && [ -s "$gui_tmp/program.log" ]; then
+    echo "--- program output" >&2
+    cat "$gui_tmp/program.log" >&2
+  fi
+  exit 1
+}
+
+gui_cleanup() {
+  if [ -n "$gui_pid" ] && kill -0 "$gui_pid" 2>/dev/null; then kill "$gui_pid" 2>/dev/null || true; fi
+  if [ -n "$gui_xvfb_pid" ]; then kill "$gui_xvfb_pid" 2>/dev/null || true; fi
+  if [ -n "$gui_tmp" ]; then rm -rf "$gui_tmp"; fi
+}
+
+# gui_poll SECONDS COMMAND...: runs the command every 50 ms until it
+# succeeds; fails after SECONDS.
+gui_poll() {
+  local seconds=$1
+  shift
+  local deadline=$((SECONDS + seconds))
+  until "$@" >/dev/null 2>&1; do
+    [ "$SECONDS" -lt "$deadline" ] || return 1
+    sleep 0.05
+  done
+}
+
+# Starts Xvfb on a display nobody uses (the server picks it and reports it
+# once it accepts clients) and exports DISPLAY for everything that follows.
+gui_start_xvfb() {
+  gui_tmp=$(mktemp -d)
+  trap gui_cleanup EXIT
+  Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp 3>"$gui_tmp/display" \
+    >"$gui_tmp/xvfb.log" 2>&1 &
+  gui_xvfb_pid=$!
+  gui_poll 10 test -s "$gui_tmp/display" || {
+    cat "$gui_tmp/xvfb.log" >&2
+    gui_fail "Xvfb did not start"
+  }
+  export DISPLAY=":$(head -n 1 "$gui_tmp/display")"
+  unset WAYLAND_DISPLAY
+  export GSETTINGS_BACKEND=memory NO_AT_BRIDGE=1
+}
+
+# gui_start_program EXECUTABLE: starts it in the background (pid in gui_pid)
+# and waits for its window "Quorvane" (id in gui_wid).
+gui_start_program() {
+  gui_class=$(basename "$1")
+  "$1" >"$gui_tmp/program.log" 2>&1 &
+  gui_pid=$!
+  gui_wid=$(timeout "$gui_timeout" xdotool search --sync --onlyvisible --name '^Quorvane$' |
+    head -n 1) || true
+  [ -n "$gui_wid" ] || gui_fail "no window named Quorvane appeared"
+}
+
+# gui_window_named TITLE: prints the id of a visible window with exactly
+# this title; fails when there is none.
+gui_window_named() {
+  local id
+  id=$(xdotool search --onlyvisible --name "^$1\$" 2>/dev/null | head -n 1)
+  [ -n "$id" ] && echo "$id"
+}
+
+gui_no_window_named() {
+  ! gui_window_named "$1" >/dev/null
+}
+
+# gui_keys WINDOW KEY...: gives the window the input focus and presses the
+# keys, one after the other.
+gui_keys() {
+  local window=$1
+  shift
+  xdotool windowfocus --sync "$window"
+  xdotool key --clearmodifiers "$@"
+}
+
+# Whether a menu of the program is open: GTK maps a window of its own for
+# it, with the program's window class.
+gui_menu_open() {
+  local id
+  for id in $(xdotool search --onlyvisible --classname "^${gui_class}\$" 2>/dev/null); do
+    [ "$id" = "$gui_wid" ] || return 0
+  done
+  return 1
+}
+
+# gui_menu WINDOW KEY ITEM_KEY: opens a menu of the window's menu bar with
+# its access key (alt+f) and, once it shows, picks an item by its key.
+gui_menu() {
+  gui_keys "$1" "$2"
+  gui_poll "$gui_timeout" gui_menu_open || gui_fail "$2 opened no menu"
+  xdotool key --clearmodifiers "$3"
+}
+
+# gui_screenshot FILE: the program's window as PPM.
+gui_screenshot() {
+  import -window "$gui_wid" -depth 8 "ppm:$1"
+}
+
+# gui_wait_exit: waits for the program to end and checks that its exit
+# code is 0.
+gui_wait_exit() {
+  gui_poll "$gui_timeout" bash -c "! kill -0 $gui_pid" || gui_fail "the program did not end"
+  local code=0
+  wait "$gui_pid" || code=$?
+  gui_pid=""
+  [ "$code" -eq 0 ] || gui_fail "the program ended with exit code $code"
+}

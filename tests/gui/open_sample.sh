@@ -1,0 +1,43 @@
+#!/usr/bin/env bash
+# The whole job on a private X server: File > Open (Alt+F, O), the path of
+# a price file typed into the file chooser's location entry (Ctrl+L), Enter;
+# the client area then shows exactly the chart that the render tool draws
+# for that file, and File > Exit (Alt+F, X) ends the program with code 0.
+#
+#   open_sample.sh PROGRAM GUI_PICTURE RENDER_CHART PRICE_FILE OUTPUT_DIR
+set -euo pipefail
+program=$1
+picture=$2
+render=$3
+prices=$(realpath "$4")
+output=$5
+source "$(dirname "$0")/lib.sh"
+
+gui_start_xvfb
+expected=$gui_tmp/expected.bmp
+"$render" "$expected" --file "$prices" || gui_fail "the render tool could not draw $prices"
+
+gui_start_program "$program"
+shot=$gui_tmp/shot.ppm
+shows_start() { gui_screenshot "$shot" && "$picture" start "$shot"; }
+gui_poll "$gui_timeout" shows_start || gui_fail "the start picture never showed"
+
+gui_menu "$gui_wid" alt+f o
+dialog=$(timeout "$gui_timeout" xdotool search --sync --onlyvisible --name '^開く$' | head -n 1) ||
+  true
+[ -n "$dialog" ] || gui_fail "File > Open showed no dialog titled 開く"
+gui_keys "$dialog" ctrl+l
+xdotool type --delay 10 "$prices"
+xdotool key Return
+gui_poll "$gui_timeout" gui_no_window_named '開く' || gui_fail "the dialog did not close"
+
+shows_chart() { gui_screenshot "$shot" && "$picture" find "$shot" "$expected"; }
+if ! gui_poll "$gui_timeout" shows_chart; then
+  mkdir -p "$output" && cp "$shot" "$output/open_sample.ppm" && cp "$expected" "$output/open_sample_expected.bmp" || true
+  "$picture" find "$shot" "$expected" || true
+  gui_fail "the window does not show the chart; screenshot in $output/open_sample.ppm"
+fi
+
+gui_menu "$gui_wid" alt+f x
+gui_wait_exit
+echo "PASS: File > Open charts $prices, File > Exit"
