@@ -1,7 +1,8 @@
 // Writes a price file that looks like a real market: trading days (weekdays)
 // from 4 January 2024, a random walk of the close with daily moves of about
-// 1.5 % and a slow drift, gaps at the open, and highs and lows around the
-// body. Deterministic for a given seed, so the bundled sample can be made
+// 1.4 % that is slowly pulled back towards its starting level (so that a
+// file of a million bars keeps prices of four digits), gaps at the open, and
+// highs and lows around the body. Deterministic for a given seed, so the bundled sample can be made
 // again byte for byte:
 //
 //   generate_sample [bars [seed]] > data/sample.tsv
@@ -67,10 +68,12 @@ int main(int argc, char** argv) {
   if (bars < 0) return 2;
   Random random{seed * 2654435761ULL + 1};
   Day day;
+  const double level = std::log(1520.0);
   double close = 1520.0;
   for (long i = 0; i < bars; ++i) {
     double open = close * (1.0 + 0.004 * random.Normal());
-    close = open * (1.0 + 0.0003 + 0.014 * random.Normal());
+    double pull = -0.01 * (std::log(open) - level);
+    close = open * std::exp(pull + 0.014 * random.Normal());
     double high = std::fmax(open, close) * (1.0 + 0.006 * std::fabs(random.Normal()));
     double low = std::fmin(open, close) * (1.0 - 0.006 * std::fabs(random.Normal()));
     std::printf("%d\t%d\t%d\t%.1f\t%.1f\t%.1f\t%.1f\r\n", day.year, day.month, day.day, Tick(open),
