@@ -56,8 +56,8 @@ bool CCandleChart::SetSeries(const CPriceSeries* series) {
 int32_t CCandleChart::PriceToY(double price, double lowerBound, double scale) {
   const double offset = price - lowerBound;
   const double product = offset * scale;
-  // The 64-bit range is [-2^63, 2^63); every double below 2^63 truncates
-  // into it, and -2^63 itself is the one double at the lower end.
+  // Truncation lands in the 64-bit range exactly for products in
+  // [-2^63, 2^63): no double lies between -2^63 - 1 and -2^63.
   constexpr double kTwoTo63 = 9223372036854775808.0;
   if (!std::isfinite(product) || !(product < kTwoTo63) || !(product >= -kTwoTo63)) return 0;
   const uint64_t bits = static_cast<uint64_t>(static_cast<int64_t>(product));

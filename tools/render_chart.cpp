@@ -1,10 +1,11 @@
-// render_chart: draws the chart of a generated price series on a 500 x 400
-// view, as the program shows it, and saves it as a 24-bit BMP file.
+// render_chart: draws the chart of a price series on a 500 x 400 view, as
+// the program shows it, and saves it as a 24-bit BMP file.
 //
 //   render_chart OUTPUT.bmp [BARS [SEED]]
+//   render_chart OUTPUT.bmp --file PRICES.tsv
 //
-// The series is a random walk of BARS daily bars (120 unless given) that
-// starts at 100; the same SEED always gives the same series and picture.
+// Without a file the series is a random walk of BARS daily bars (120 unless
+// given) that starts at 100; the same SEED always gives the same picture.
 
 #include "chart/candle_chart.h"
 #include "market/price_series.h"
@@ -13,6 +14,7 @@
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <random>
 
 namespace {
@@ -46,15 +48,24 @@ bool MakeRandomWalk(long bars, unsigned seed, CPriceSeries* series) {
 }  // namespace
 
 int main(int argc, char** argv) {
+  const bool fromFile = argc == 4 && std::strcmp(argv[2], "--file") == 0;
   long bars = 120;
   long seed = 1;
-  if (argc < 2 || argc > 4 || (argc > 2 && !ParseCount(argv[2], 100000000, &bars)) ||
-      (argc > 3 && !ParseCount(argv[3], 0xFFFFFFFFL, &seed))) {
-    std::fprintf(stderr, "usage: render_chart OUTPUT.bmp [BARS [SEED]]\n");
+  if (argc < 2 || argc > 4 ||
+      (!fromFile && ((argc > 2 && !ParseCount(argv[2], 100000000, &bars)) ||
+                     (argc > 3 && !ParseCount(argv[3], 0xFFFFFFFFL, &seed))))) {
+    std::fprintf(stderr,
+                 "usage: render_chart OUTPUT.bmp [BARS [SEED]]\n"
+                 "       render_chart OUTPUT.bmp --file PRICES.tsv\n");
     return 2;
   }
   CPriceSeries series;
-  if (!MakeRandomWalk(bars, static_cast<unsigned>(seed), &series)) {
+  if (fromFile) {
+    if (!series.ReadFile(argv[3])) {
+      std::fprintf(stderr, "render_chart: cannot read %s\n", argv[3]);
+      return 1;
+    }
+  } else if (!MakeRandomWalk(bars, static_cast<unsigned>(seed), &series)) {
     std::fprintf(stderr, "render_chart: out of memory for %ld bars\n", bars);
     return 1;
   }
