@@ -6,6 +6,9 @@
 
 namespace {
 
+// Pixels that Create stores one by one before it copies them in blocks.
+constexpr size_t kFillSeed = 1024;
+
 bool FitsInt(int64_t v) {
   return v >= INT32_MIN && v <= INT32_MAX;
 }
@@ -220,8 +223,17 @@ bool CCanvas::Create(int width, int height, Color fill) {
     std::memset(m_pPixels, 0, size_t(count) * 4);
   } else {
     // Every pixel holds the whole 32-bit fill, exactly what SetRawPixel
-    // would store, written directly since each point is inside.
-    std::fill_n(m_pPixels, size_t(count), fill);
+    // would store, written directly since each point is inside. A short run
+    // is stored one by one and then doubled with block copies, which move
+    // far more than one pixel a store.
+    const size_t total = size_t(count);
+    size_t done = total < kFillSeed ? total : kFillSeed;
+    std::fill_n(m_pPixels, done, fill);
+    while (done < total) {
+      const size_t chunk = done < total - done ? done : total - done;
+      std::memcpy(m_pPixels + done, m_pPixels, chunk * sizeof(uint32_t));
+      done += chunk;
+    }
   }
   return true;
 }

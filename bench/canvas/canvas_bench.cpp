@@ -82,6 +82,43 @@ void FillBox500x400(benchmark::State& state) {
 }
 BENCHMARK(FillBox500x400);
 
+// Rows far off the surface are skipped: the same work as the box above.
+void FillBoxFarRows500x400(benchmark::State& state) {
+  CCanvas canvas;
+  canvas.Create(kWidth, kHeight, 0);
+  Color c = 0x000000FF;
+  for (auto _ : state) {
+    benchmark::DoNotOptimize(canvas.FillBox(0, -1000000000, kWidth, INT32_MAX, c));
+    benchmark::ClobberMemory();
+    c ^= 1;
+  }
+  state.SetItemsProcessed(state.iterations() * kWidth * kHeight);
+}
+BENCHMARK(FillBoxFarRows500x400);
+
+// A diagonal between end points two billion pixels away: 400 pixels set.
+void DrawLineFarDiagonal(benchmark::State& state) {
+  CCanvas canvas;
+  canvas.Create(kWidth, kHeight, 0);
+  for (auto _ : state) {
+    benchmark::DoNotOptimize(
+        canvas.DrawLine(-2000000000, -2000000000, 2000000000, 2000000000, 0x00FF0000));
+  }
+}
+BENCHMARK(DrawLineFarDiagonal);
+
+// A line from so far below that its memory rows exceed the int range,
+// crossing the whole surface.
+void DrawLineBeyondIntRows(benchmark::State& state) {
+  CCanvas canvas;
+  canvas.Create(kWidth, kHeight, 0);
+  for (auto _ : state) {
+    benchmark::DoNotOptimize(
+        canvas.DrawLine(250 - (1 << 30), INT32_MIN, 250, kHeight - 1, 0x00FF0000));
+  }
+}
+BENCHMARK(DrawLineBeyondIntRows);
+
 // Lines that pass beside the surface with end points range(0) pixels away:
 // the cost must not depend on that distance.
 void DrawLineOutsideShallow(benchmark::State& state) {

@@ -131,6 +131,42 @@ TEST(CCanvasBitmapTest, SavedFileLoadsBackWithTheSameColours) {
   }
 }
 
+// A derived canvas that replaces two pixel operations: saving must read
+// through its red channel and loading must write through its SetColor.
+class CTintedCanvas : public CCanvas {
+ public:
+  uint8_t GetRed(int, int) const override { return 0xEE; }
+  bool SetColor(int x, int y, Color c) override {
+    ++m_nColorWrites;
+    return CCanvas::SetColor(x, y, c | 0x000040);
+  }
+  int m_nColorWrites = 0;
+};
+
+TEST(CCanvasBitmapTest, DerivedCanvasSavesAndLoadsThroughItsPixelOperations) {
+  const std::string path = TempPath("tinted.bmp");
+  CTintedCanvas canvas;
+  ASSERT_TRUE(canvas.Create(2, 2, 0));
+  canvas.SetRawPixel(0, 0, 0xAA090807);
+  canvas.SetRawPixel(1, 0, 0x000C0B0A);
+  canvas.SetRawPixel(0, 1, 0x00030201);
+  canvas.SetRawPixel(1, 1, 0xBB060504);
+  ASSERT_TRUE(canvas.SaveFile(path.c_str()));
+  Bytes tinted = kRows2x2;
+  for (size_t red : {2, 5, 10, 13}) {
+    tinted[red] = 0xEE;
+  }
+  EXPECT_EQ(ReadBytes(path), BmpImage(BmpFields(), tinted));
+
+  canvas.m_nColorWrites = 0;
+  WriteBytes(path, BmpImage(BmpFields(), kRows2x2));
+  ASSERT_TRUE(canvas.LoadFile(path.c_str()));
+  EXPECT_EQ(canvas.m_nColorWrites, 4);
+  EXPECT_TRUE(ShowsPicture(canvas, kPicture2x2,
+                           {{'a', 0x00090847}, {'b', 0x000C0B4A}, {'c', 0x00030241},
+                            {'d', 0x00060544}}));
+}
+
 TEST(CCanvasBitmapTest, SaveRefusesWithoutAPathOrAPlace) {
   CCanvas canvas;
   EXPECT_FALSE(canvas.SaveFile(nullptr));

@@ -79,18 +79,19 @@ TEST(CCanvasTest, CreateRefusesWhatCannotBeASurface) {
 }
 
 TEST(CCanvasTest, CreateWithTheSameSizeRefillsTheSameSurface) {
+  // An odd size of some thousand pixels, so no fill can stop a block short.
   CCanvas canvas;
-  ASSERT_TRUE(canvas.Create(5, 4, 0));
+  ASSERT_TRUE(canvas.Create(37, 53, 0));
   const HBITMAP bitmap = canvas.GetBitmap();
   const HDC dc = canvas.GetMemoryDC();
   uint32_t* const row = canvas.GetScanLine(2);
-  ASSERT_TRUE(canvas.Create(5, 4, 0x00ABCDEF));
+  ASSERT_TRUE(canvas.Create(37, 53, 0x00ABCDEF));
   EXPECT_EQ(canvas.GetBitmap(), bitmap);
   EXPECT_EQ(canvas.GetMemoryDC(), dc);
   EXPECT_EQ(canvas.GetScanLine(2), row);
-  EXPECT_EQ(AllPixels(canvas), std::vector<uint32_t>(20, 0x00ABCDEFu));
-  ASSERT_TRUE(canvas.Create(5, 4, 0));
-  EXPECT_EQ(AllPixels(canvas), std::vector<uint32_t>(20, 0u));
+  EXPECT_EQ(AllPixels(canvas), std::vector<uint32_t>(37 * 53, 0x00ABCDEFu));
+  ASSERT_TRUE(canvas.Create(37, 53, 0));
+  EXPECT_EQ(AllPixels(canvas), std::vector<uint32_t>(37 * 53, 0u));
 }
 
 TEST(CCanvasTest, CreateFillKeepsTheFourthByte) {
