@@ -93,15 +93,16 @@ CStringList* CByteString::Split(const char* separator, int32_t count) const {
   if (separator == nullptr || count < 1 || m_nLength < count) return nullptr;
   CStringList* pieces = new (std::nothrow) CStringList;
   if (pieces == nullptr) return nullptr;
-  // One piece at a time passes through this string on its way into the list,
-  // which keeps a copy of its own. A piece that cannot be made fails the
-  // whole split: a list with a piece missing would read as different text.
-  CByteString piece;
+  // Each piece is made on the heap and handed to the list, which owns it as
+  // it owns the copies Add makes. A piece that cannot be made fails the whole
+  // split: a list with a piece missing would read as different text.
   int32_t start = 0;
   for (;;) {
     const int32_t q = Find(start, separator, count);
-    const int32_t end = q < 0 ? m_nLength : q;
-    if (!piece.Assign(m_pData + start, end - start) || !pieces->Add(&piece)) {
+    const int32_t length = (q < 0 ? m_nLength : q) - start;
+    CByteString* piece = new (std::nothrow) CByteString(m_pData + start, length);
+    if (piece == nullptr || piece->Length() != length || !pieces->Adopt(piece)) {
+      delete piece;
       delete pieces;
       return nullptr;
     }

@@ -23,6 +23,13 @@ bool CStringList::Add(const CByteString* string) {
   return true;
 }
 
+bool CStringList::Adopt(CByteString* string) {
+  if (string == nullptr || m_nCount == INT32_MAX) return false;
+  if (!Grow(m_nCount + 1)) return false;
+  m_ppItems[m_nCount++] = string;
+  return true;
+}
+
 CByteString* CStringList::Get(int32_t index) const {
   if (index < 0 || index >= m_nCount) return nullptr;
   return m_ppItems[index];

@@ -24,6 +24,12 @@ class CStringList : public CListBase {
   ~CStringList() override;
 
  private:
+  friend class CByteString;
+
+  // Takes a heap string the list then owns, as Add does with its copies;
+  // for Split, whose pieces need no second copy. Fails with the list
+  // unchanged, and the string still the caller's, when there is no room.
+  bool Adopt(CByteString* string);
   // Makes room for at least `count` entries, keeping the current ones.
   bool Grow(int32_t count);
 

@@ -25,8 +25,18 @@ gui_fail() {
 
 gui_cleanup() {
   if [ -n "$gui_pid" ] && kill -0 "$gui_pid" 2>/dev/null; then kill "$gui_pid" 2>/dev/null || true; fi
-  if [ -n "$gui_xvfb_pid" ]; then kill "$gui_xvfb_pid" 2>/dev/null || true; fi
+  gui_stop_xvfb
   if [ -n "$gui_tmp" ]; then rm -rf "$gui_tmp"; fi
+}
+
+# The server is waited for: while it shuts down it removes its socket and
+# lock files, which must not hit the next server that takes its number.
+gui_stop_xvfb() {
+  if [ -n "$gui_xvfb_pid" ]; then
+    kill "$gui_xvfb_pid" 2>/dev/null || true
+    wait "$gui_xvfb_pid" 2>/dev/null || true
+    gui_xvfb_pid=""
+  fi
 }
 
 # gui_poll SECONDS COMMAND...: runs the command every 50 ms until it
@@ -43,19 +53,28 @@ gui_poll() {
 
 # Starts Xvfb on a display nobody uses (the server picks it and reports it
 # once it accepts clients) and exports DISPLAY for everything that follows.
+# A server that then takes no client is replaced, a few times at most.
 gui_start_xvfb() {
   gui_tmp=$(mktemp -d)
   trap gui_cleanup EXIT
-  Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp 3>"$gui_tmp/display" \
-    >"$gui_tmp/xvfb.log" 2>&1 &
-  gui_xvfb_pid=$!
-  gui_poll 10 test -s "$gui_tmp/display" || {
-    cat "$gui_tmp/xvfb.log" >&2
-    gui_fail "Xvfb did not start"
-  }
-  export DISPLAY=":$(head -n 1 "$gui_tmp/display")"
-  unset WAYLAND_DISPLAY
-  export GSETTINGS_BACKEND=memory NO_AT_BRIDGE=1
+  local attempt
+  for attempt in 1 2 3; do
+    rm -f "$gui_tmp/display"
+    Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp 3>"$gui_tmp/display" \
+      >"$gui_tmp/xvfb.log" 2>&1 &
+    gui_xvfb_pid=$!
+    if gui_poll 10 test -s "$gui_tmp/display"; then
+      export DISPLAY=":$(head -n 1 "$gui_tmp/display")"
+      if timeout 10 xdotool getdisplaygeometry >/dev/null 2>&1; then
+        unset WAYLAND_DISPLAY
+        export GSETTINGS_BACKEND=memory NO_AT_BRIDGE=1
+        return 0
+      fi
+    fi
+    gui_stop_xvfb
+  done
+  cat "$gui_tmp/xvfb.log" >&2
+  gui_fail "Xvfb did not start"
 }
 
 # gui_start_program EXECUTABLE: starts it in the background (pid in gui_pid)

@@ -12,6 +12,7 @@ class CProbeString : public CByteString {
   CProbeString() = default;
   explicit CProbeString(const std::string& bytes)
       : CByteString(bytes.data(), static_cast<int32_t>(bytes.size())) {}
+  using CByteString::operator=;
   int32_t Capacity() const { return m_nCapacity; }
 };
 
