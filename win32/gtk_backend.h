@@ -29,9 +29,9 @@ class GtkBackend : public Backend {
   bool ChooseOpenFile(const OPENFILENAMEA& ofn, char* pathOut, int pathCapacity) override;
   DWORD ChosenFilterIndex() override { return m_nChosenFilter; }
 
-  struct TopLevel;
-
  private:
+  // A window's GTK widgets; the signal handlers reach the backend through it.
+  struct TopLevel;
   friend struct GtkSignals;
 
   TopLevel* Find(HWND window) const;

@@ -7,6 +7,7 @@
 # D-Bus (settings in memory, no accessibility bus). Every wait is bounded,
 # so that a broken run fails instead of hanging.
 
+gui_dir=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
 gui_timeout=${GUI_TIMEOUT:-20}
 gui_tmp=""
 gui_xvfb_pid=""
@@ -81,7 +82,8 @@ gui_start_xvfb() {
 # and waits for its window "Quorvane" (id in gui_wid).
 gui_start_program() {
   gui_class=$(basename "$1")
-  "$1" >"$gui_tmp/program.log" 2>&1 &
+  LSAN_OPTIONS="suppressions=$gui_dir/lsan.supp:print_suppressions=0${LSAN_OPTIONS:+:$LSAN_OPTIONS}" \
+    "$1" >"$gui_tmp/program.log" 2>&1 &
   gui_pid=$!
   gui_wid=$(timeout "$gui_timeout" xdotool search --sync --onlyvisible --name '^Quorvane$' |
     head -n 1) || true

@@ -3,6 +3,7 @@
 # a price file typed into the file chooser's location entry (Ctrl+L), Enter;
 # the client area then shows exactly the chart that the render tool draws
 # for that file, and File > Exit (Alt+F, X) ends the program with code 0.
+# While the dialog is open the main window keeps showing its picture.
 #
 #   open_sample.sh PROGRAM GUI_PICTURE RENDER_CHART PRICE_FILE OUTPUT_DIR
 set -euo pipefail
@@ -26,6 +27,10 @@ gui_menu "$gui_wid" alt+f o
 dialog=$(timeout "$gui_timeout" xdotool search --sync --onlyvisible --name '^開く$' | head -n 1) ||
   true
 [ -n "$dialog" ] || gui_fail "File > Open showed no dialog titled 開く"
+# With the dialog moved off the main window, the main window shows its
+# picture while the dialog is still open.
+xdotool windowmove --sync "$dialog" 600 0
+gui_poll "$gui_timeout" shows_start || gui_fail "the window did not repaint while the dialog was open"
 gui_keys "$dialog" ctrl+l
 xdotool type --delay 10 "$prices"
 xdotool key Return

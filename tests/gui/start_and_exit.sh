@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # The real program on a private X server: its window appears with the
-# caption "Quorvane", shows a white 500 x 400 area over the gray background,
-# and the program ends with exit code 0, by File > Exit (Alt+F, X, the keys
-# of its File menu) or by the window's close box.
+# caption "Quorvane" and shows a white 500 x 400 area over the gray
+# background, also after it was enlarged and after its File menu covered
+# part of it; the program ends with exit code 0, by File > Exit (Alt+F, X,
+# the keys of its File menu) or by the window's close box.
 #
 #   start_and_exit.sh PROGRAM GUI_PICTURE GUI_CLOSE OUTPUT_DIR exit|close
 set -euo pipefail
@@ -24,6 +25,15 @@ if ! gui_poll "$gui_timeout" shows_start; then
   "$picture" start "$shot" || true
   gui_fail "no white 500 x 400 area over gray; screenshot in $output/start_and_$ending.ppm"
 fi
+
+# More gray after enlarging; the white area neither moves nor grows.
+xdotool windowsize --sync "$gui_wid" 700 560
+gui_poll "$gui_timeout" shows_start || gui_fail "the enlarged window does not show the start picture"
+# The File menu covers part of the white area until Escape closes it.
+gui_keys "$gui_wid" alt+f
+gui_poll "$gui_timeout" gui_menu_open || gui_fail "alt+f opened no menu"
+xdotool key Escape
+gui_poll "$gui_timeout" shows_start || gui_fail "the area under the closed menu was not repainted"
 
 case $ending in
   exit) gui_menu "$gui_wid" alt+f x ;;
