@@ -117,7 +117,7 @@ bool CByteString::Resize(int32_t length) {
   // The terminating zero needs one byte more than the longest length.
   if (length == INT32_MAX) return false;
   if (m_nLength == 0) {
-    if (!Reallocate(length + 1)) return false;
+    if (!Reallocate(length + 1, 0)) return false;
     m_nLength = length;
     m_pData[length] = 0;
     return true;
@@ -129,16 +129,8 @@ bool CByteString::Resize(int32_t length) {
     return true;
   }
   const int32_t keep = m_nLength < length ? m_nLength : length;
-  char* kept = static_cast<char*>(AllocBytes(keep));
-  if (kept == nullptr) return false;
-  std::memcpy(kept, m_pData, keep);
-  if (!Reallocate(length + 1)) {
-    FreeBytes(kept);
-    return false;
-  }
-  std::memcpy(m_pData, kept, keep);
+  if (!Reallocate(length + 1, keep)) return false;
   m_nLength = length;
-  FreeBytes(kept);
   m_pData[length] = 0;
   return true;
 }
@@ -153,7 +145,7 @@ bool CByteString::SetAt(int32_t pos, char c) {
 
 int32_t CByteString::LastIndex() const { return m_nLength - 1; }
 
-bool CByteString::Reallocate(int32_t bytes) {
+bool CByteString::Reallocate(int32_t bytes, int32_t keep) {
   if (bytes < 0) return false;
   if (bytes == 0) return Clear();
   if (bytes == m_nCapacity) return true;
@@ -165,6 +157,7 @@ bool CByteString::Reallocate(int32_t bytes) {
   }
   char* storage = static_cast<char*>(AllocBytes(capacity));
   if (storage == nullptr) return false;
+  if (keep > 0) std::memcpy(storage, m_pData, keep);
   FreeBytes(m_pData);
   m_pData = storage;
   m_nCapacity = static_cast<int32_t>(capacity);

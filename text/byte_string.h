@@ -112,8 +112,10 @@ class CByteString : public CStringBase {
   };
   SStorage Detach();
   void Restore(SStorage storage);
-  // Replaces the storage by `bytes` bytes without keeping its contents.
-  bool Reallocate(int32_t bytes);
+  // Replaces the storage by `bytes` bytes, of which the first `keep` (at most
+  // the length) are carried over; the old storage is released only once the
+  // new one is had.
+  bool Reallocate(int32_t bytes, int32_t keep);
   // Whether p points into this string's storage.
   bool Holds(const char* p) const;
   // The length of a text up to its first zero byte, at most INT32_MAX.

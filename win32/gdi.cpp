@@ -15,9 +15,40 @@
 #include <memory>
 #include <new>
 
+#include <sys/mman.h>
+
 namespace w32 {
 
-BitmapObject::~BitmapObject() { std::free(bits); }
+BitmapObject::~BitmapObject() {
+  if (mappedBytes > 0)
+    munmap(bits, mappedBytes);
+  else
+    std::free(bits);
+}
+
+namespace {
+
+// Large surfaces are mapped on their own and asked for huge pages: a
+// 4000 x 4000 surface is 64 MB, and touching it page by page in 4 KB pages
+// costs more than filling it.
+constexpr uint64_t kMapThreshold = uint64_t(4) << 20;
+
+uint32_t* AllocatePixels(uint64_t bytes, size_t* mappedBytes) {
+  *mappedBytes = 0;
+  if (bytes >= kMapThreshold) {
+    void* p = mmap(nullptr, static_cast<size_t>(bytes), PROT_READ | PROT_WRITE,
+                   MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+    if (p == MAP_FAILED) return nullptr;
+#ifdef MADV_HUGEPAGE
+    madvise(p, static_cast<size_t>(bytes), MADV_HUGEPAGE);
+#endif
+    *mappedBytes = static_cast<size_t>(bytes);
+    return static_cast<uint32_t*>(p);
+  }
+  return static_cast<uint32_t*>(std::calloc(static_cast<size_t>(bytes / 4), sizeof(uint32_t)));
+}
+
+}  // namespace
 
 namespace {
 
@@ -230,14 +261,19 @@ HBITMAP WINAPI CreateDIBSection(HDC, const BITMAPINFO* pbmi, UINT usage, void** 
   const uint64_t bytes = uint64_t(width) * uint64_t(height) * sizeof(uint32_t);
   if (bytes > kMaxDibBytes) return nullptr;
 
-  void* bits = std::calloc(static_cast<size_t>(width * height), sizeof(uint32_t));
+  size_t mappedBytes = 0;
+  uint32_t* bits = AllocatePixels(bytes, &mappedBytes);
   if (bits == nullptr) return nullptr;
   auto* bitmap = new (std::nothrow) BitmapObject;
   if (bitmap == nullptr) {
-    std::free(bits);
+    if (mappedBytes > 0)
+      munmap(bits, mappedBytes);
+    else
+      std::free(bits);
     return nullptr;
   }
-  bitmap->bits = static_cast<uint32_t*>(bits);
+  bitmap->bits = bits;
+  bitmap->mappedBytes = mappedBytes;
   bitmap->width = static_cast<int>(width);
   bitmap->height = static_cast<int>(height);
   bitmap->bottomUp = pbmi->bmiHeader.biHeight > 0;

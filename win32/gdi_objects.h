@@ -21,7 +21,8 @@ struct BitmapObject : GdiObject {
   BitmapObject() : GdiObject(Kind::Bitmap) {}
   ~BitmapObject() override;
 
-  uint32_t* bits = nullptr;  // owned, allocated with calloc
+  uint32_t* bits = nullptr;  // owned: from calloc, or mapped when mappedBytes > 0
+  size_t mappedBytes = 0;
   int width = 0;
   int height = 0;
   bool bottomUp = false;

@@ -97,9 +97,9 @@ class CHugeClaimString : public CProbeString {
 
 TEST(CByteStringTest, DoublingNearTheLargestCapacityDoesNotOverflow) {
   CHugeClaimString s(0x60000000);
-  // Growing copies the two kept bytes aside, then asks for twice the claimed
-  // capacity, which exceeds INT32_MAX; that request is made to fail.
-  SetAllocFailureHook(2);
+  // Growing asks for twice the claimed capacity, which exceeds INT32_MAX;
+  // that request is made to fail.
+  SetAllocFailureHook(1);
   EXPECT_FALSE(s.Resize(0x60000000));
   SetAllocFailureHook(0);
   EXPECT_EQ(s.Capacity(), 0x60000000);
