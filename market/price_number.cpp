@@ -50,6 +50,48 @@ int64_t DecimalExponent(const char* p, const char* end) {
   return exponent;
 }
 
+// Most prices have a handful of digits: their significand is an exact
+// integer below 2^53 and their power of ten is exact too, so one correctly
+// rounded multiplication or division gives the correctly rounded value,
+// without the general conversion.
+bool FastDecimal(const char* p, const char* end, double* value) {
+  static const double kPowers[] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,
+                                   1e8,  1e9,  1e10, 1e11, 1e12, 1e13, 1e14, 1e15,
+                                   1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
+  uint64_t significand = 0;
+  int digits = 0;
+  int64_t exponent = 0;
+  bool seenPoint = false;
+  for (; p < end && *p != 'e' && *p != 'E'; ++p) {
+    if (*p == '.') {
+      seenPoint = true;
+      continue;
+    }
+    if (digits == 0 && *p == '0') {
+      if (seenPoint) --exponent;
+      continue;
+    }
+    if (++digits > 15) return false;
+    significand = significand * 10 + uint64_t(*p - '0');
+    if (seenPoint) --exponent;
+  }
+  if (p < end) {
+    ++p;
+    bool negative = false;
+    if (*p == '+' || *p == '-') negative = *p++ == '-';
+    int64_t e = 0;
+    for (; p < end; ++p) {
+      if (e > 1000) return false;
+      e = e * 10 + (*p - '0');
+    }
+    exponent += negative ? -e : e;
+  }
+  if (exponent < -22 || exponent > 22) return false;
+  double m = static_cast<double>(significand);  // exact: below 10^15
+  *value = exponent < 0 ? m / kPowers[-exponent] : m * kPowers[exponent];
+  return true;
+}
+
 }  // namespace
 
 int32_t ParseInteger(const char* text) {
@@ -96,6 +138,7 @@ double ParseDecimal(const char* text) {
   }
 
   double value = 0.0;
+  if (FastDecimal(start, end, &value)) return negative ? -value : value;
   std::from_chars_result r = std::from_chars(start, end, value, std::chars_format::general);
   if (r.ec == std::errc::result_out_of_range) {
     // from_chars leaves the value alone when it does not fit; whether it

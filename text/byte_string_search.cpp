@@ -6,6 +6,7 @@
 #include <cstdio>
 #include <cstring>
 #include <new>
+#include <vector>
 
 namespace {
 
@@ -116,33 +117,47 @@ CStringList* CByteString::Split(const char* separator) const {
   return Split(separator, TextLength(separator));
 }
 
-// The text is rebuilt from the pieces of a split, so the replacement is never
-// searched again. The old storage is held back until the new text is
-// complete: a failed append puts it back, and a pattern or a replacement that
-// points into it stays readable.
+// The text is rebuilt from the pieces between the occurrences that a split
+// would cut at (each search starts right after the previous occurrence), so
+// the replacement is never searched again. The pieces are appended straight
+// from the old storage, which is held back until the new text is complete:
+// a failed append puts it back, and a pattern or a replacement that points
+// into it stays readable. Appending piece by piece keeps the capacity policy
+// exactly as a split followed by appends would leave it, without making a
+// string for every piece.
 int32_t CByteString::ReplaceAll(const char* pattern, int32_t patternCount, const char* replacement,
                                 int32_t replacementCount) {
   if (pattern == nullptr || patternCount < 0 || replacement == nullptr || replacementCount < 0)
     return 0;
-  if (CountMatches(pattern, patternCount) == 0) return 0;
-  CStringList* pieces = Split(pattern, patternCount);
-  if (pieces == nullptr) return 0;
-  const SStorage old = Detach();
-  const int32_t last = pieces->Count() - 1;
-  bool complete = true;
-  for (int32_t i = 0; i <= last && complete; ++i) {
-    const CByteString* piece = pieces->Get(i);
-    if (piece->Length() > 0) complete = Append(piece);
-    if (complete && i < last && replacementCount > 0)
-      complete = Append(replacement, replacementCount);
+  const int32_t matches = CountMatches(pattern, patternCount);
+  if (matches == 0) return 0;
+  std::vector<int32_t> cuts;
+  try {
+    cuts.reserve(static_cast<size_t>(matches));
+  } catch (const std::bad_alloc&) {
+    return 0;
   }
-  delete pieces;
+  // At most as many cuts as matches, which may overlap; so no push_back
+  // can allocate.
+  for (int32_t q = Find(0, pattern, patternCount); q >= 0;
+       q = Find(q + patternCount, pattern, patternCount))
+    cuts.push_back(q);
+  const SStorage old = Detach();
+  bool complete = true;
+  int32_t start = 0;
+  for (size_t i = 0; i <= cuts.size() && complete; ++i) {
+    const int32_t end = i < cuts.size() ? cuts[i] : old.nLength;
+    if (end > start) complete = Append(old.pData + start, end - start);
+    if (complete && i < cuts.size() && replacementCount > 0)
+      complete = Append(replacement, replacementCount);
+    start = end + patternCount;
+  }
   if (!complete) {
     Restore(old);
     return 0;
   }
   FreeBytes(old.pData);
-  return last;
+  return static_cast<int32_t>(cuts.size());
 }
 
 int32_t CByteString::ReplaceAll(const char* pattern, const char* replacement) {

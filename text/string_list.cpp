@@ -48,10 +48,17 @@ CStringList::~CStringList() {
   FreeBytes(m_ppItems);
 }
 
+namespace {
+constexpr int64_t kFirstCapacity = 8;
+}  // namespace
+
 bool CStringList::Grow(int32_t count) {
   if (count < 0) return false;
   if (count <= m_nCapacity) return true;
+  // Room for eight entries at first: a line of a price file splits into
+  // seven fields, and each growth would otherwise cost an allocation.
   int64_t capacity = 2 * static_cast<int64_t>(m_nCapacity);
+  if (capacity < kFirstCapacity) capacity = kFirstCapacity;
   if (capacity < count) capacity = count;
   if (capacity > INT32_MAX) capacity = INT32_MAX;
   void* storage = AllocBytes(capacity * static_cast<int64_t>(sizeof(CByteString*)));

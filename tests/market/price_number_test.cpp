@@ -2,7 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <charconv>
 #include <clocale>
+#include <string>
 #include <cmath>
 #include <limits>
 
@@ -74,6 +76,31 @@ TEST(PriceNumberTest, IntegersStopAtTheFirstNonDigit) {
     EXPECT_EQ(ParseInteger(c.text), c.expected);
   }
   EXPECT_EQ(ParseInteger(nullptr), 0);
+}
+
+// Short numbers take a fast path; it must give exactly what the correctly
+// rounded general conversion gives.
+TEST(PriceNumberTest, DecimalsAreCorrectlyRounded) {
+  uint64_t state = 88172645463325252ULL;
+  auto next = [&state] {
+    state ^= state << 13;
+    state ^= state >> 7;
+    state ^= state << 17;
+    return state;
+  };
+  for (int i = 0; i < 200000; ++i) {
+    int digits = 1 + int(next() % 18);
+    std::string text;
+    for (int d = 0; d < digits; ++d) text += char('0' + next() % 10);
+    if (next() % 4 != 0) text.insert(next() % (text.size() + 1), ".");
+    if (next() % 3 == 0) text += "e" + std::to_string(int(next() % 61) - 30);
+    double expected = 0;
+    const char* begin = text.c_str();
+    if (text[0] == '.' && (text.size() == 1 || text[1] == 'e')) continue;  // no digits
+    std::from_chars(begin, begin + text.size(), expected);
+    SCOPED_TRACE(text);
+    ASSERT_EQ(ParseDecimal(text.c_str()), expected);
+  }
 }
 
 // The GUI toolkit sets the process locale from the environment at start-up;
