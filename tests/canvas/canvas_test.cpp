@@ -4,9 +4,11 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <string>
 #include <vector>
 
 #include "tests/canvas/picture.h"
+#include "tests/support/unifont_reference.h"
 
 namespace {
 
@@ -341,6 +343,34 @@ TEST(CCanvasTest, TextIsGlyphPixelsInOneColourBelowItsPoint) {
   MakePaper(canvas, 24, 20);
   EXPECT_TRUE(canvas.PutText(0, INT32_MIN, "Hi", kInk));
   EXPECT_EQ(AllPixels(canvas), std::vector<uint32_t>(24 * 20, kPaper));
+}
+
+// The program's own texts through PutText, the memory DC's default font and
+// TextOutA: each glyph is the Japanese one of the unifont files, in one
+// colour, and every other pixel keeps the paper it had.
+TEST(CCanvasTest, ProgramTextsRenderAsTheirJapaneseGlyphs) {
+  const std::string texts[] = {
+      "\x83\x74\x83\x40\x83\x43\x83\x8b\x81\x69&F\x81\x6a",  // ファイル（&F）
+      "\x8a\x4a\x82\xad\x81\x69&O\x81\x6a",                          // 開く（&O）
+      "\x8f\x49\x97\xb9\x81\x69&X\x81\x6a",                          // 終了（&X）
+  };
+  for (const std::string& text : texts) {
+    SCOPED_TRACE(text);
+    CCanvas canvas;
+    MakePaper(canvas, 120, 20);
+    // y = 18 in drawing coordinates is memory row 1: the cell's top row.
+    ASSERT_TRUE(canvas.PutText(3, 18, text.c_str(), 0x00FF0000));
+    int64_t advance = 0;
+    std::vector<unifont_reference::SPoint> glyphs =
+        unifont_reference::ReferenceText(text, 3, 1, &advance);
+    ASSERT_GT(glyphs.size(), 50u);
+    std::vector<uint32_t> expected(120 * 20, kPaper);
+    for (const auto& p : glyphs) {
+      ASSERT_LT(p.x, 120);
+      expected[size_t(p.y) * 120 + size_t(p.x)] = 0x00FF0000;
+    }
+    EXPECT_EQ(AllPixels(canvas), expected);
+  }
 }
 
 TEST(CCanvasTest, PaintToDeliversEveryPixelOrLeavesKeyPixelsOut) {

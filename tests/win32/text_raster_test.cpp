@@ -1,7 +1,8 @@
 #include "win32/text_raster.h"
 
 #include <gtest/gtest.h>
-#include <iconv.h>
+
+#include "tests/support/unifont_reference.h"
 
 #include <climits>
 #include <cstdint>
@@ -12,80 +13,11 @@
 
 namespace {
 
-// The reference rendering is built independently of the rasteriser: the
-// bytes are decoded with iconv here, and each glyph is read from the unifont
-// hex files that the font table is generated from, Japanese forms first.
-constexpr const char* kHexFiles[] = {"/usr/share/unifont/unifont_jp.hex",
-                                     "/usr/share/unifont/unifont.hex"};
 constexpr uint32_t kInk = 0x00123456;
 
-const std::map<uint32_t, std::string>& HexGlyphs() {
-  static const std::map<uint32_t, std::string> glyphs = [] {
-    std::map<uint32_t, std::string> loaded;
-    for (const char* path : kHexFiles) {
-      std::ifstream in(path);
-      std::string line;
-      while (std::getline(in, line)) {
-        size_t colon = line.find(':');
-        if (colon == std::string::npos) continue;
-        loaded.emplace(std::stoul(line.substr(0, colon), nullptr, 16), line.substr(colon + 1));
-      }
-    }
-    return loaded;
-  }();
-  return glyphs;
-}
-
-std::vector<uint32_t> DecodeCp932(const std::string& bytes) {
-  iconv_t converter = iconv_open("UTF-32LE", "CP932");
-  EXPECT_NE(converter, reinterpret_cast<iconv_t>(-1));
-  std::string input = bytes;
-  std::vector<uint32_t> output(bytes.size());
-  char* in = input.data();
-  size_t inLeft = input.size();
-  char* out = reinterpret_cast<char*>(output.data());
-  size_t outLeft = output.size() * 4;
-  size_t result = iconv(converter, &in, &inLeft, &out, &outLeft);
-  iconv_close(converter);
-  EXPECT_NE(result, static_cast<size_t>(-1)) << "not code page 932";
-  output.resize(output.size() - outLeft / 4);
-  return output;
-}
-
-struct SPoint {
-  int64_t x;
-  int64_t y;
-};
-
-// Adds the set pixels of the unifont glyph of code with its cell's top-left
-// corner at (x, y); returns the glyph's width.
-int AddGlyph(uint32_t code, int64_t x, int64_t y, std::vector<SPoint>& points) {
-  auto found = HexGlyphs().find(code);
-  if (found == HexGlyphs().end()) {
-    ADD_FAILURE() << "no glyph for U+" << std::hex << code;
-    return 0;
-  }
-  const std::string& hex = found->second;
-  int width = static_cast<int>(hex.size()) / 4;
-  int digitsPerRow = width / 4;
-  for (int row = 0; row < 16; ++row) {
-    uint32_t bits = std::stoul(hex.substr(row * digitsPerRow, digitsPerRow), nullptr, 16);
-    for (int column = 0; column < width; ++column) {
-      if (bits & (1u << (width - 1 - column))) points.push_back({x + column, y + row});
-    }
-  }
-  return width;
-}
-
-// The glyph pixels of valid code page 932 text drawn at (x, y), and its advance.
-std::vector<SPoint> ReferenceText(const std::string& bytes, int64_t x, int64_t y,
-                                  int64_t* advance) {
-  std::vector<SPoint> points;
-  int64_t penX = x;
-  for (uint32_t code : DecodeCp932(bytes)) penX += AddGlyph(code, penX, y, points);
-  *advance = penX - x;
-  return points;
-}
+using unifont_reference::DecodeCp932;
+using unifont_reference::ReferenceText;
+using unifont_reference::SPoint;
 
 // A surface whose every pixel differs from the others and from the ink, so a
 // stray write anywhere shows.
@@ -201,7 +133,7 @@ TEST(TextRasterTest, BytesWithoutACharacterDrawReplacementCells) {
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
     std::vector<SPoint> points;
-    for (const SCell& cell : c.cells) AddGlyph(cell.code, 2 + cell.offset, 1, points);
+    for (const SCell& cell : c.cells) unifont_reference::AddGlyph(cell.code, 2 + cell.offset, 1, points);
     SSurface surface(c.advance + 4, 18);
     std::vector<uint32_t> expected = surface.With(points);
     EXPECT_EQ(w32::DrawTextCp932(surface.pixels.data(), surface.width, surface.height, 2, 1,
