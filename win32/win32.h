@@ -217,8 +217,7 @@ typedef struct tagOFNA {
 } OPENFILENAMEA, *LPOPENFILENAMEA;
 
 // The block without the three fields added in later versions.
-#define OPENFILENAME_SIZE_VERSION_400A \
-  (offsetof(OPENFILENAMEA, lpTemplateName) + sizeof(((OPENFILENAMEA*)0)->lpTemplateName))
+#define OPENFILENAME_SIZE_VERSION_400A (offsetof(OPENFILENAMEA, lpTemplateName) + sizeof(LPCSTR))
 
 typedef struct _SECURITY_ATTRIBUTES {
   DWORD nLength;

@@ -65,6 +65,7 @@ TEST_F(ComdlgTest, RefusesABadBlockWithoutOpeningTheDialog) {
   const SCase cases[] = {
       {"version 4 size", static_cast<DWORD>(OPENFILENAME_SIZE_VERSION_400A), true, 63, true},
       {"full size", sizeof(OPENFILENAMEA), true, 63, true},
+      {"32-bit version 4 size", 76, true, 63, false},
       {"no size", 0, true, 63, false},
       {"one byte more", sizeof(OPENFILENAMEA) + 1, true, 63, false},
       {"no file buffer", static_cast<DWORD>(OPENFILENAME_SIZE_VERSION_400A), false, 63, false},
@@ -82,6 +83,8 @@ TEST_F(ComdlgTest, RefusesABadBlockWithoutOpeningTheDialog) {
     EXPECT_EQ(testing::PendingSteps(), c.accepted ? 0u : 1u) << "whether the dialog was shown";
   }
   EXPECT_FALSE(GetOpenFileNameA(nullptr));
+  // The 64-bit layout of the block up to lpTemplateName.
+  EXPECT_EQ(OPENFILENAME_SIZE_VERSION_400A, 136u);
 }
 
 TEST_F(ComdlgTest, AnswerSeesTheBlockAsTheProgramPassedIt) {
