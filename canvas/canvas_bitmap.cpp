@@ -28,6 +28,12 @@ constexpr size_t kHeightAt = 22;
 constexpr size_t kPlanesAt = 26;
 constexpr size_t kBitCountAt = 28;
 
+// A word as stored in little-endian byte order, read on this machine.
+uint32_t LittleEndian(uint32_t stored) {
+  const uint8_t* b = reinterpret_cast<const uint8_t*>(&stored);
+  return uint32_t(b[0]) | uint32_t(b[1]) << 8 | uint32_t(b[2]) << 16 | uint32_t(b[3]) << 24;
+}
+
 uint16_t ReadU16(const uint8_t* p) {
   return uint16_t(p[0] | p[1] << 8);
 }
@@ -107,10 +113,20 @@ bool CCanvas::PutBlock24(int x, int y, int width, int height, const void* rows) 
   for (int64_t i = rowFirst; i < rowEnd; ++i) {
     const uint8_t* row = data + uint64_t(height - 1 - i) * stride;
     if (direct) {
-      uint32_t* dest = m_pPixels + size_t(y + i) * size_t(m_nWidth);
-      for (int64_t j = colFirst; j < colEnd; ++j) {
+      uint32_t* dest = m_pPixels + size_t(y + i) * size_t(m_nWidth) + x;
+      int64_t j = colFirst;
+      // Four pixels are twelve bytes: three little-endian words, taken apart.
+      for (; j + 4 <= colEnd; j += 4) {
+        uint32_t w[3];
+        std::memcpy(w, row + 3 * j, sizeof w);
+        dest[j] = LittleEndian(w[0]) & 0xFFFFFF;
+        dest[j + 1] = (LittleEndian(w[0]) >> 24 | LittleEndian(w[1]) << 8) & 0xFFFFFF;
+        dest[j + 2] = (LittleEndian(w[1]) >> 16 | LittleEndian(w[2]) << 16) & 0xFFFFFF;
+        dest[j + 3] = LittleEndian(w[2]) >> 8;
+      }
+      for (; j < colEnd; ++j) {
         const uint8_t* bgr = row + 3 * j;
-        dest[x + j] = uint32_t(bgr[2]) << 16 | uint32_t(bgr[1]) << 8 | bgr[0];
+        dest[j] = uint32_t(bgr[2]) << 16 | uint32_t(bgr[1]) << 8 | bgr[0];
       }
       continue;
     }

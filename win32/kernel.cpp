@@ -6,6 +6,7 @@
 #include "win32/handles.h"
 
 #include <fcntl.h>
+#include <sys/mman.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -31,6 +32,24 @@ FileObject* LookupFile(HANDLE h) { return Lookup<FileObject>(h, Kind::File); }
 
 // One read(2) or write(2) is capped below 2 GiB by Linux; larger requests loop.
 constexpr size_t kMaxChunk = 1u << 30;
+
+// A whole file read into one large fresh buffer spends most of its time
+// faulting the buffer in, 4 KB at a time; asking for huge pages on the
+// buffer's aligned interior first makes that a few faults. Advice only: the
+// memory stays the caller's, and nothing changes when it is refused.
+constexpr size_t kHugePage = size_t(2) << 20;
+
+void AdviseHugePages(void* buffer, size_t bytes) {
+#ifdef MADV_HUGEPAGE
+  if (bytes < 2 * kHugePage) return;
+  uintptr_t begin = (reinterpret_cast<uintptr_t>(buffer) + kHugePage - 1) & ~(kHugePage - 1);
+  uintptr_t end = (reinterpret_cast<uintptr_t>(buffer) + bytes) & ~(kHugePage - 1);
+  if (end > begin) madvise(reinterpret_cast<void*>(begin), end - begin, MADV_HUGEPAGE);
+#else
+  (void)buffer;
+  (void)bytes;
+#endif
+}
 
 }  // namespace
 }  // namespace w32
@@ -118,6 +137,7 @@ BOOL WINAPI ReadFile(HANDLE hFile, LPVOID lpBuffer, DWORD nNumberOfBytesToRead,
       (lpBuffer == nullptr && nNumberOfBytesToRead > 0))
     return FALSE;
   auto* out = static_cast<char*>(lpBuffer);
+  AdviseHugePages(out, nNumberOfBytesToRead);
   DWORD done = 0;
   BOOL ok = TRUE;
   while (done < nNumberOfBytesToRead) {

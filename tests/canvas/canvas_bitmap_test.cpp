@@ -167,6 +167,38 @@ TEST(CCanvasBitmapTest, DerivedCanvasSavesAndLoadsThroughItsPixelOperations) {
                             {'d', 0x00060544}}));
 }
 
+// A plain canvas places blocks straight into its pixel memory; a derived one
+// goes pixel by pixel through SetColor. Both must set the same pixels, for
+// every block width (the fast path takes pixels four at a time) and every
+// clipping at the edges.
+TEST(CCanvasBitmapTest, BlocksLandAlikeThroughMemoryAndThroughSetColor) {
+  class CPixelByPixelCanvas : public CCanvas {
+   public:
+    bool SetColor(int x, int y, Color c) override { return CCanvas::SetColor(x, y, c); }
+  };
+  uint32_t seed = 12345;
+  auto next = [&seed] { return seed = seed * 1103515245u + 12345u; };
+  for (int w = 1; w <= 11; ++w) {
+    for (int h : {1, 3}) {
+      for (int x0 : {-5, -1, 0, 2, 7}) {
+        SCOPED_TRACE(testing::Message() << w << " x " << h << " at x " << x0);
+        Bytes rows(size_t((3 * w + 3) / 4 * 4) * h);
+        for (uint8_t& b : rows) b = uint8_t(next() >> 16);
+        CCanvas plain;
+        CPixelByPixelCanvas derived;
+        ASSERT_TRUE(plain.Create(9, 4, 0x11223344));
+        ASSERT_TRUE(derived.Create(9, 4, 0x11223344));
+        const bool inside = x0 + w > 0 && x0 < 9;
+        EXPECT_EQ(plain.PutBlock24(x0, 1, w, h, rows.data()), inside);
+        EXPECT_EQ(derived.PutBlock24(x0, 1, w, h, rows.data()), inside);
+        for (int r = 0; r < 4; ++r)
+          for (int x = 0; x < 9; ++x)
+            ASSERT_EQ(plain.GetRawPixel(x, r), derived.GetRawPixel(x, r)) << x << ", " << r;
+      }
+    }
+  }
+}
+
 TEST(CCanvasBitmapTest, SaveRefusesWithoutAPathOrAPlace) {
   CCanvas canvas;
   EXPECT_FALSE(canvas.SaveFile(nullptr));
