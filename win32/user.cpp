@@ -856,6 +856,8 @@ BOOL WINAPI EndPaint(HWND hWnd, const PAINTSTRUCT* lpPaint) {
 
   if (!paint.wholeClient) {
     // Keep what was drawn inside the region and put everything else back.
+    // Copied, not swapped: the DC of another paint still open may draw into
+    // this very buffer.
     std::vector<uint32_t>& now = w->pixels;
     const int width = w->clientWidth;
     for (const RECT& r : paint.region)
@@ -863,7 +865,7 @@ BOOL WINAPI EndPaint(HWND hWnd, const PAINTSTRUCT* lpPaint) {
         std::memcpy(&paint.saved[size_t(y) * size_t(width) + size_t(r.left)],
                     &now[size_t(y) * size_t(width) + size_t(r.left)],
                     size_t(r.right - r.left) * sizeof(uint32_t));
-    now.swap(paint.saved);
+    std::copy(paint.saved.begin(), paint.saved.end(), now.begin());
   }
 
   RECT changed = Bounds(paint.region);

@@ -406,6 +406,30 @@ TEST_F(UserTest, PaintReachesOnlyTheUpdateRegion) {
                         "wccw"});
 }
 
+TEST_F(UserTest, APaintStillOpenDrawsIntoTheWindowAfterANestedPaintEnds) {
+  HWND window = CreateShown(0, Gray(), 4, 1);
+  UpdateWindow(window);
+  HBRUSH white = static_cast<HBRUSH>(GetStockObject(WHITE_BRUSH));
+
+  InvalidateRect(window, nullptr, FALSE);
+  PAINTSTRUCT outer;
+  HDC outerDC = BeginPaint(window, &outer);
+  ASSERT_NE(outerDC, nullptr);
+  // A second paint of part of the window, begun and ended inside the first.
+  RECT part = {0, 0, 1, 1};
+  InvalidateRect(window, &part, FALSE);
+  PAINTSTRUCT inner;
+  HDC innerDC = BeginPaint(window, &inner);
+  ASSERT_NE(innerDC, nullptr);
+  FillRect(innerDC, &part, white);
+  EndPaint(window, &inner);
+
+  RECT last = {3, 0, 4, 1};
+  EXPECT_NE(FillRect(outerDC, &last, white), 0);
+  EndPaint(window, &outer);
+  ExpectPixels(window, {"wggw"});
+}
+
 TEST_F(UserTest, ResizeInvalidatesByClassStyle) {
   // Client 4 x 2 painted gray with a white top-left pixel, then resized.
   struct SCase {
