@@ -14,7 +14,13 @@ namespace {
 constexpr uintptr_t kKindBits = 5;
 constexpr uintptr_t kGenerationBits = sizeof(void*) >= 8 ? 32 : 8;
 constexpr uintptr_t kSlotShift = kKindBits + kGenerationBits;
-constexpr uintptr_t kMaxSlots = uintptr_t(1) << 20;
+// Where pointers are 32 bits wide only 19 bits are left for slot + 1; a
+// larger slot would be cut off and its handle would name another slot.
+constexpr uintptr_t kSlotBits = sizeof(void*) * 8 - kSlotShift;
+constexpr uintptr_t kMaxSlots =
+    kSlotBits > 20 ? uintptr_t(1) << 20 : (uintptr_t(1) << kSlotBits) - 1;
+static_assert(((kMaxSlots << kSlotShift) >> kSlotShift) == kMaxSlots,
+              "every slot + 1 fits in a handle");
 
 struct Slot {
   std::unique_ptr<Object> object;

@@ -165,6 +165,16 @@ TEST_F(KernelTest, RefusedOpensAndDeadHandles) {
   EXPECT_TRUE(CloseHandle(in));
 }
 
+TEST_F(KernelTest, FailedWriteIsReportedWithWhatWasWritten) {
+  // A device that refuses every byte: the write must not be taken as done.
+  HANDLE full = CreateFileA("/dev/full", GENERIC_WRITE, 0, nullptr, OPEN_EXISTING, 0, nullptr);
+  if (full == INVALID_HANDLE_VALUE) GTEST_SKIP() << "no /dev/full";
+  DWORD written = 99;
+  EXPECT_FALSE(WriteFile(full, "abc", 3, &written, nullptr));
+  EXPECT_EQ(written, 0u);
+  EXPECT_TRUE(CloseHandle(full));
+}
+
 TEST_F(KernelTest, FileSizeGivesTheHighDword) {
   std::string path = Path("big");
   Put(path, "");

@@ -6,8 +6,6 @@
 
 #include <climits>
 #include <cstdint>
-#include <fstream>
-#include <map>
 #include <string>
 #include <vector>
 
@@ -15,7 +13,6 @@ namespace {
 
 constexpr uint32_t kInk = 0x00123456;
 
-using unifont_reference::DecodeCp932;
 using unifont_reference::ReferenceText;
 using unifont_reference::SPoint;
 
