@@ -221,6 +221,13 @@ bool CCanvas::Create(int width, int height, Color fill) {
   }
   if (fill == 0) {
     std::memset(m_pPixels, 0, size_t(count) * 4);
+  } else if (!HasOwnPixelOperations()) {
+    // A derived canvas may have its own SetRawPixel; the fill goes through it.
+    for (int r = 0; r < height; ++r) {
+      for (int j = 0; j < width; ++j) {
+        SetRawPixel(j, r, fill);
+      }
+    }
   } else {
     // Every pixel holds the whole 32-bit fill, exactly what SetRawPixel
     // would store, written directly since each point is inside. A short run

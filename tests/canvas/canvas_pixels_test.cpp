@@ -198,6 +198,33 @@ TEST(CCanvasPixelsTest, ChannelOperationsGoThroughTheRawPixelInterface) {
   EXPECT_EQ(canvas.CCanvas::GetRawPixel(0, 0), 0x00800204u);
 }
 
+// Keeps the order of the raw writes it receives.
+class COrderCanvas : public CCanvas {
+ public:
+  bool SetRawPixel(int x, int y, uint32_t value) override {
+    m_writes.push_back({x, y});
+    return CCanvas::SetRawPixel(x, y, value ^ 0x01000000);
+  }
+  std::vector<Point> m_writes;
+};
+
+TEST(CCanvasPixelsTest, CreateOfADerivedCanvasFillsThroughItsRawPixelWrites) {
+  COrderCanvas canvas;
+  ASSERT_TRUE(canvas.Create(3, 2, 0xAA123456));
+  const std::vector<Point> rowByRow = {{0, 0}, {1, 0}, {2, 0}, {0, 1}, {1, 1}, {2, 1}};
+  ASSERT_EQ(canvas.m_writes.size(), rowByRow.size());
+  for (size_t i = 0; i < rowByRow.size(); ++i) {
+    EXPECT_EQ(canvas.m_writes[i].x, rowByRow[i].x) << i;
+    EXPECT_EQ(canvas.m_writes[i].y, rowByRow[i].y) << i;
+    EXPECT_EQ(canvas.GetRawPixel(rowByRow[i].x, rowByRow[i].y), 0xAB123456u) << i;
+  }
+  // A zero fill clears the memory in one block, as for any canvas.
+  canvas.m_writes.clear();
+  ASSERT_TRUE(canvas.Create(3, 2, 0));
+  EXPECT_TRUE(canvas.m_writes.empty());
+  EXPECT_EQ(canvas.GetRawPixel(2, 1), 0u);
+}
+
 TEST(CCanvasPixelsTest, KeyMatchesColoursRegardlessOfTheFourthByte) {
   CCanvas canvas;
   ASSERT_TRUE(canvas.Create(2, 1, 0));
