@@ -308,16 +308,16 @@ bool GtkBackend::WaitForEvents() {
 
 namespace {
 
-// A file name in code page 932, as the block holds it, in the file
-// system's encoding; relative names are taken from the current directory.
-std::string FileSystemPath(const std::string& pathCp932) {
-  const std::string utf8 = gtk::Utf8FromCp932(pathCp932.c_str());
-  gchar* local = g_filename_from_utf8(utf8.c_str(), -1, nullptr, nullptr, nullptr);
-  if (local == nullptr) return std::string();
-  gchar* absolute = g_canonicalize_filename(local, nullptr);
+// Paths are the one text the dialog does not convert. The program hands
+// the chosen path unchanged to the C library and to the layer's file calls,
+// which take the file system's own bytes, so the path in the block is in the
+// file system's encoding, whatever the program's texts are in: a file named
+// in Japanese on a UTF-8 file system then opens like any other. Relative
+// names are taken from the current directory.
+std::string FileSystemPath(const std::string& path) {
+  gchar* absolute = g_canonicalize_filename(path.c_str(), nullptr);
   std::string result(absolute);
   g_free(absolute);
-  g_free(local);
   return result;
 }
 
@@ -373,22 +373,20 @@ bool GtkBackend::ChooseOpenFile(const OPENFILENAMEA& ofn, char* pathOut, int pat
   }
 
   bool chosen = false;
-  std::string chosenCp932;
+  std::string chosenPath;
   while (gtk_dialog_run(GTK_DIALOG(dialog)) == GTK_RESPONSE_ACCEPT) {
     gchar* name = gtk_file_chooser_get_filename(chooser);
     if (name == nullptr) continue;
     // A name that is no existing file leaves the dialog open for another
     // choice, as the platform's dialog does.
     const bool exists = g_file_test(name, G_FILE_TEST_IS_REGULAR);
-    gchar* utf8 = g_filename_to_utf8(name, -1, nullptr, nullptr, nullptr);
-    g_free(name);
     if ((ofn.Flags & OFN_FILEMUSTEXIST) != 0 && !exists) {
-      g_free(utf8);
+      g_free(name);
       continue;
     }
-    // A name with no code page 932 form cannot be handed to the program.
-    chosen = utf8 != nullptr && gtk::Cp932FromUtf8(utf8, &chosenCp932);
-    g_free(utf8);
+    chosenPath = name;
+    g_free(name);
+    chosen = true;
     break;
   }
   if (chosen) {
@@ -398,8 +396,8 @@ bool GtkBackend::ChooseOpenFile(const OPENFILENAMEA& ofn, char* pathOut, int pat
   }
   gtk_widget_destroy(dialog);
 
-  if (!chosen || chosenCp932.size() + 1 > static_cast<size_t>(pathCapacity)) return false;
-  std::memcpy(pathOut, chosenCp932.c_str(), chosenCp932.size() + 1);
+  if (!chosen || chosenPath.size() + 1 > static_cast<size_t>(pathCapacity)) return false;
+  std::memcpy(pathOut, chosenPath.c_str(), chosenPath.size() + 1);
   return true;
 }
 

@@ -32,16 +32,6 @@ std::string Utf8FromCp932(const char* text) {
   return result;
 }
 
-bool Cp932FromUtf8(const char* text, std::string* out) {
-  if (text == nullptr) return false;
-  gsize length = 0;
-  gchar* converted = g_convert(text, -1, "CP932", "UTF-8", nullptr, &length, nullptr);
-  if (converted == nullptr) return false;
-  out->assign(converted, length);
-  g_free(converted);
-  return true;
-}
-
 std::string MnemonicLabel(const char* textCp932) {
   // Converting first keeps the markers apart from the text: in UTF-8 an
   // ASCII byte is always a character of its own, while in code page 932 a

@@ -11,10 +11,6 @@ namespace w32::gtk {
 // meaning becomes '?', so a caption or menu text always shows something.
 std::string Utf8FromCp932(const char* text);
 
-// UTF-8 as code page 932 bytes. False, with *out untouched, when some
-// character has no code page 932 form or the text is not valid UTF-8.
-bool Cp932FromUtf8(const char* text, std::string* out);
-
 // A menu text with "&" access-key markers as a GTK mnemonic label in UTF-8:
 // the first "&x" becomes "_x", "&&" a literal "&", a literal "_" is doubled;
 // a later lone "&" and a trailing one are dropped, as they mark no key.

@@ -31,21 +31,10 @@ TEST(GtkTextTest, MenuTextsBecomeMnemonicLabels) {
   }
 }
 
-TEST(GtkTextTest, Cp932ConvertsBothWays) {
-  // "開く" and "データ"
+TEST(GtkTextTest, Cp932TextsBecomeUtf8) {
+  // "開く" and "/tmp/データ.tsv"
   EXPECT_EQ(w32::gtk::Utf8FromCp932("\x8a\x4a\x82\xad"), "開く");
-  std::string bytes;
-  ASSERT_TRUE(w32::gtk::Cp932FromUtf8("/tmp/データ.tsv", &bytes));
-  EXPECT_EQ(bytes, "/tmp/\x83\x66\x81\x5b\x83\x5e.tsv");
-  EXPECT_EQ(w32::gtk::Utf8FromCp932(bytes.c_str()), "/tmp/データ.tsv");
-}
-
-TEST(GtkTextTest, TextsWithoutCp932FormAreRefusedOrReplaced) {
-  std::string bytes = "unchanged";
-  EXPECT_FALSE(w32::gtk::Cp932FromUtf8("\xf0\x9f\x98\x80.tsv", &bytes));  // an emoji
-  EXPECT_FALSE(w32::gtk::Cp932FromUtf8("\xff\xfe", &bytes));              // not UTF-8
-  EXPECT_FALSE(w32::gtk::Cp932FromUtf8(nullptr, &bytes));
-  EXPECT_EQ(bytes, "unchanged");
+  EXPECT_EQ(w32::gtk::Utf8FromCp932("/tmp/\x83\x66\x81\x5b\x83\x5e.tsv"), "/tmp/データ.tsv");
   // 0x88 0x5F is no code page 932 character.
   EXPECT_EQ(w32::gtk::Utf8FromCp932("a\x88\x5f" "b"), "a?_b");
   EXPECT_EQ(w32::gtk::Utf8FromCp932(nullptr), "");

@@ -31,10 +31,21 @@ dialog=$(timeout "$gui_timeout" xdotool search --sync --onlyvisible --name '^開
 # picture while the dialog is still open.
 xdotool windowmove --sync "$dialog" 600 0
 gui_poll "$gui_timeout" shows_start || gui_fail "the window did not repaint while the dialog was open"
-gui_keys "$dialog" ctrl+l
-xdotool type --delay 10 "$prices"
-xdotool key Return
-gui_poll "$gui_timeout" gui_no_window_named '開く' || gui_fail "the dialog did not close"
+# A name with characters that the X keyboard map lacks is typed by
+# remapping a key for each of them, which a busy X client can read before or
+# after the remapping; a mistyped name names no file and leaves the dialog
+# open, so the name is typed again, up to three times.
+closed=no
+for attempt in 1 2 3; do
+  gui_keys "$dialog" ctrl+l ctrl+a
+  xdotool type --delay 10 "$prices"
+  xdotool key Return
+  if gui_poll 6 gui_no_window_named '開く'; then
+    closed=yes
+    break
+  fi
+done
+[ "$closed" = yes ] || gui_fail "the dialog did not close"
 
 shows_chart() { gui_screenshot "$shot" && "$picture" find "$shot" "$expected"; }
 if ! gui_poll "$gui_timeout" shows_chart; then
