@@ -9,6 +9,11 @@
 
 gui_dir=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
 gui_timeout=${GUI_TIMEOUT:-20}
+
+# Window titles are matched as UTF-8 ("開く"), and text is typed as UTF-8:
+# whatever locale the caller has (CI may have none), the scripts, xdotool
+# and the program use one that reads UTF-8.
+export LC_ALL=C.UTF-8
 gui_tmp=""
 gui_xvfb_pid=""
 gui_pid=""
