@@ -5,13 +5,14 @@
 # for that file, and File > Exit (Alt+F, X) ends the program with code 0.
 # While the dialog is open the main window keeps showing its picture.
 #
-#   open_sample.sh PROGRAM GUI_PICTURE RENDER_CHART PRICE_FILE OUTPUT_DIR
+#   open_sample.sh PROGRAM GUI_PICTURE RENDER_CHART PRICE_FILE OUTPUT_DIR [GUI_KEYMAP]
 set -euo pipefail
 program=$1
 picture=$2
 render=$3
 prices=$(realpath "$4")
 output=$5
+keymap=${6:-}
 source "$(dirname "$0")/lib.sh"
 
 gui_start_xvfb
@@ -31,21 +32,14 @@ dialog=$(timeout "$gui_timeout" xdotool search --sync --onlyvisible --name '^開
 # picture while the dialog is still open.
 xdotool windowmove --sync "$dialog" 600 0
 gui_poll "$gui_timeout" shows_start || gui_fail "the window did not repaint while the dialog was open"
-# A name with characters that the X keyboard map lacks is typed by
-# remapping a key for each of them, which a busy X client can read before or
-# after the remapping; a mistyped name names no file and leaves the dialog
-# open, so the name is typed again, up to three times.
-closed=no
-for attempt in 1 2 3; do
-  gui_keys "$dialog" ctrl+l ctrl+a
-  xdotool type --delay 10 "$prices"
-  xdotool key Return
-  if gui_poll 6 gui_no_window_named '開く'; then
-    closed=yes
-    break
-  fi
-done
-[ "$closed" = yes ] || gui_fail "the dialog did not close"
+# Characters that the X keyboard map lacks get keys of their own first, so
+# that xdotool presses them instead of remapping a key for each keystroke,
+# which a busy client can read wrongly.
+if [ -n "$keymap" ]; then "$keymap" "$prices" || gui_fail "cannot map the keys for $prices"; fi
+gui_keys "$dialog" ctrl+l
+xdotool type --delay 10 "$prices"
+xdotool key Return
+gui_poll "$gui_timeout" gui_no_window_named '開く' || gui_fail "the dialog did not close"
 
 shows_chart() { gui_screenshot "$shot" && "$picture" find "$shot" "$expected"; }
 if ! gui_poll "$gui_timeout" shows_chart; then
