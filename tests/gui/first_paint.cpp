@@ -18,7 +18,7 @@
 #include <cstring>
 #include <thread>
 
-#include "tests/gui/screen_picture.h"
+#include "tools/screen_picture.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "tests/gui/screen_picture.h"
+#include "tools/screen_picture.h"
 
 #include <cctype>
 #include <cstdio>

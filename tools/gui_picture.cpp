@@ -1,4 +1,4 @@
-// Finds the program's pictures in a screenshot, for the GUI tests.
+// Finds the program's pictures in a screenshot, for the GUI tests and the run command.
 //
 //   gui_picture find <screenshot> <expected>
 //       The expected picture appears unchanged somewhere in the screenshot:
@@ -13,7 +13,7 @@
 #include <cstdio>
 #include <cstring>
 
-#include "tests/gui/screen_picture.h"
+#include "tools/screen_picture.h"
 
 namespace {
 
