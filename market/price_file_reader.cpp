@@ -22,7 +22,7 @@ const char* FieldText(CStringList* fields, int32_t index) {
   return field != nullptr ? field->CStr() : nullptr;
 }
 
-void AppendRecord(CPriceSeries* series, CStringList* fields) {
+bool AppendRecord(CPriceSeries* series, CStringList* fields) {
   int32_t part1 = price_number::ParseInteger(FieldText(fields, 0));
   int32_t part2 = price_number::ParseInteger(FieldText(fields, 1));
   int32_t part3 = price_number::ParseInteger(FieldText(fields, 2));
@@ -32,34 +32,51 @@ void AppendRecord(CPriceSeries* series, CStringList* fields) {
   double close = price_number::ParseDecimal(FieldText(fields, 6));
   CPriceBar bar;
   bar.Set(part1, part2, part3, open, high, low, close);
-  series->Append(&bar);
+  return series->Append(&bar);
+}
+
+// The records of a text into an empty series. False when storage ran out
+// on the way: the text's operations answer an exhausted heap as they answer
+// a text with nothing to cut or replace, so each result is weighed against
+// what the text holds.
+bool ReadRecords(CByteString* text, CPriceSeries* series) {
+  if (text->ReplaceAll("\r\n", "\n") == 0 && text->Find("\r\n") >= 0) return false;
+  if (text->Length() == 0) return true;
+  CStringList* lines = text->Split("\n");
+  if (lines == nullptr) return false;
+  // The lines hold copies of the text; giving its storage back now keeps the
+  // peak memory of a large file lower.
+  text->Clear();
+
+  bool complete = true;
+  for (int32_t i = 0; i < lines->Count() && complete; ++i) {
+    CByteString* line = lines->Get(i);
+    if (line == nullptr) {
+      complete = false;
+    } else if (line->Length() > 0) {
+      CStringList* fields = line->Split("\t");
+      if (fields == nullptr)
+        complete = false;
+      else if (fields->Count() == kRecordFields)
+        complete = AppendRecord(series, fields);
+      delete fields;
+    }
+  }
+  delete lines;
+  return complete;
 }
 
 }  // namespace
 
+// The file is read into a series of its own, and its bars take the place of
+// this series' only once every record is in: a read that runs out of memory
+// is refused like a file that cannot be opened, with the series as it was.
 bool CPriceSeries::ReadFile(const char* path) {
   if (path == nullptr) return false;
   CByteString text;
   if (!text.LoadFile(path)) return false;
-
-  // From here on the call always succeeds: the series is cleared only now
-  // that the file was read.
-  Clear();
-  text.ReplaceAll("\r\n", "\n");
-  CStringList* lines = text.Split("\n");
-  // The lines hold copies of the text; giving its storage back now keeps the
-  // peak memory of a large file lower.
-  text.Clear();
-  if (lines == nullptr) return true;
-
-  for (int32_t i = 0; i < lines->Count(); ++i) {
-    CByteString* line = lines->Get(i);
-    if (line == nullptr) continue;
-    CStringList* fields = line->Split("\t");
-    if (fields == nullptr) continue;
-    if (fields->Count() == kRecordFields) AppendRecord(this, fields);
-    delete fields;
-  }
-  delete lines;
+  CPriceSeries read;
+  if (!ReadRecords(&text, &read)) return false;
+  m_bars.swap(read.m_bars);
   return true;
 }

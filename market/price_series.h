@@ -34,6 +34,9 @@ class CPriceSeries {
   // unchanged when memory runs out; copying a series into itself changes
   // nothing.
   bool CopyFrom(const CPriceSeries* source);
+  // Replaces the bars with the records of a price file. False, with the
+  // series unchanged, for a null path, a file that cannot be opened, and a
+  // read that runs out of memory.
   bool ReadFile(const char* path);
 
  private:

@@ -2,6 +2,11 @@
 #include "tests/market/failing_allocator.h"
 
 #include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <fstream>
+#include <string>
 
 namespace {
 
@@ -62,6 +67,39 @@ TEST(CPriceSeriesAllocationTest, FailedCopyConstructionGivesAnEmptySeries) {
   CPriceSeries copy(source);
   failing_allocator::Disarm();
   EXPECT_EQ(copy.LastIndex(), -1);
+}
+
+// Every allocation of a read fails in turn, from loading the text to the
+// last bar: each must refuse with the series whole, and the read that needs
+// no more than the armed count must deliver every record.
+TEST(CPriceSeriesAllocationTest, ReadFileRefusesWhereverMemoryRunsOutAndKeepsTheSeries) {
+  const std::string path = testing::TempDir() + "oom_" + std::to_string(getpid()) + ".tsv";
+  std::ofstream(path, std::ios::binary) << "2024\t1\t1\t1\t3\t0\t1\r\n"
+                                           "\r\n"
+                                           "title\tonly\n"
+                                           "2024\t1\t2\t2\t4\t1\t2\r\n"
+                                           "2024\t1\t3\t3\t5\t2\t3";
+  long refusals = 0;
+  for (long failing = 0;; ++failing) {
+    SCOPED_TRACE(testing::Message() << "allocation " << failing << " fails");
+    CPriceSeries series = MakeSeries(4);
+    failing_allocator::FailAfter(failing);
+    const bool read = series.ReadFile(path.c_str());
+    const bool failed = failing_allocator::allocationsBeforeFailure < 0;
+    failing_allocator::Disarm();
+    if (failed) {
+      EXPECT_FALSE(read);
+      ExpectCloses(series, 4);
+      ++refusals;
+      continue;
+    }
+    EXPECT_TRUE(read);
+    ExpectCloses(series, 3);
+    break;
+  }
+  // The text, its lines, the fields of five lines and three bars at least.
+  EXPECT_GT(refusals, 10);
+  std::remove(path.c_str());
 }
 
 }  // namespace
