@@ -1,0 +1,76 @@
+// What the platform programs print: one line a call, "<what>: <result>",
+// alike on both sides, so that the outputs compare line by line. Handles
+// print as "handle" or "null", never as values, which differ by nature.
+#pragma once
+
+#include "win32/win32.h"
+
+#include <cinttypes>
+#include <cstdarg>
+#include <cstddef>
+#include <cstdint>
+#include <cstdio>
+
+namespace probe {
+
+inline void Line(const char* format, ...) {
+  va_list args;
+  va_start(args, format);
+  std::vprintf(format, args);
+  va_end(args);
+  std::putchar('\n');
+}
+
+inline const char* Handle(const void* handle) { return handle != nullptr ? "handle" : "null"; }
+
+// FNV-1a over 32-bit pixels, the fourth byte included.
+inline uint64_t Hash(const uint32_t* pixels, size_t count) {
+  uint64_t h = 0xcbf29ce484222325u;
+  for (size_t i = 0; i < count; ++i) {
+    for (int shift = 0; shift < 32; shift += 8) {
+      h ^= (pixels[i] >> shift) & 0xFF;
+      h *= 0x100000001b3u;
+    }
+  }
+  return h;
+}
+
+// A top-down 32-bit DIB section selected into a memory DC, every pixel set
+// to `fill`; the way the canvas holds its surface.
+struct Surface {
+  Surface(int width, int height, uint32_t fill) : width(width), height(height) {
+    BITMAPINFO info = {};
+    info.bmiHeader.biSize = sizeof(BITMAPINFOHEADER);
+    info.bmiHeader.biWidth = width;
+    info.bmiHeader.biHeight = -height;
+    info.bmiHeader.biPlanes = 1;
+    info.bmiHeader.biBitCount = 32;
+    info.bmiHeader.biCompression = BI_RGB;
+    void* bits = nullptr;
+    bitmap = CreateDIBSection(nullptr, &info, DIB_RGB_COLORS, &bits, nullptr, 0);
+    pixels = static_cast<uint32_t*>(bits);
+    HDC screen = GetDC(nullptr);
+    dc = CreateCompatibleDC(screen);
+    ReleaseDC(nullptr, screen);
+    old = SelectObject(dc, bitmap);
+    for (int i = 0; pixels != nullptr && i < width * height; ++i) pixels[i] = fill;
+  }
+  ~Surface() {
+    SelectObject(dc, old);
+    DeleteObject(bitmap);
+    DeleteDC(dc);
+  }
+  Surface(const Surface&) = delete;
+  Surface& operator=(const Surface&) = delete;
+
+  uint64_t Hash() const { return probe::Hash(pixels, static_cast<size_t>(width) * height); }
+
+  int width;
+  int height;
+  HBITMAP bitmap = nullptr;
+  uint32_t* pixels = nullptr;
+  HDC dc = nullptr;
+  HGDIOBJ old = nullptr;
+};
+
+}  // namespace probe
