@@ -375,10 +375,13 @@ TEST(CCanvasTest, ProgramTextsRenderAsTheirJapaneseGlyphs) {
 
 TEST(CCanvasTest, PaintToDeliversEveryPixelOrLeavesKeyPixelsOut) {
   const Legend legend = {{'.', 0x00000000}, {'r', 0x00FF0000}, {'g', 0x0000FF00},
-                         {'b', 0x000000FF}, {'w', 0x00FFFFFF}};
+                         {'b', 0x000000FF}, {'w', 0x00FFFFFF}, {'R', 0xAAFF0000}};
   CCanvas source;
   ASSERT_TRUE(source.Create(2, 2, 0));
-  source.SetRawPixel(0, 0, 0xAAFF0000);  // the fourth byte plays no part
+  // The fourth byte is no colour: a screen shows the same red either way. Into
+  // a memory DC the block transfer copies it along, as Windows does; the
+  // keyed transfer sets colours only.
+  source.SetRawPixel(0, 0, 0xAAFF0000);
   source.SetRawPixel(1, 0, 0x0000FF00);
   source.SetRawPixel(0, 1, 0x000000FF);
   source.SetRawPixel(1, 1, 0x0000FF00);
@@ -386,7 +389,7 @@ TEST(CCanvasTest, PaintToDeliversEveryPixelOrLeavesKeyPixelsOut) {
   CCanvas device;
   ASSERT_TRUE(device.Create(4, 3, 0x00FFFFFF));
   EXPECT_TRUE(source.PaintTo(device.GetMemoryDC(), 1, 1));
-  EXPECT_TRUE(ShowsPicture(device, {"wwww", "wrgw", "wbgw"}, legend));
+  EXPECT_TRUE(ShowsPicture(device, {"wwww", "wRgw", "wbgw"}, legend));
 
   ASSERT_TRUE(device.Create(4, 3, 0x00FFFFFF));
   source.SetKeyColor(0x0000FF00);
