@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <numeric>
 
 namespace {
 
@@ -38,18 +39,31 @@ Wide CeilDiv(Wide a, Wide b) {
   return (a % b != 0 && a > 0) ? q + 1 : q;
 }
 
+// Windows documents its device space as 2^27 pixels each way. Lines whose
+// end points lie further out are not drawn true there: under Wine, beyond
+// 2^28, their pixels stray from the ideal line. The canvas hands such lines
+// to DrawFarLine instead.
+constexpr int64_t kDeviceLimit = int64_t(1) << 27;
+
+bool InDeviceSpace(int64_t v) {
+  return v >= -kDeviceLimit && v < kDeviceLimit;
+}
+
 // Draws, with the pen selected into dc, the part on a width x height surface
-// of the line from (ax, ar) to (bx, br), end point left out, when a memory
-// row of an end point does not fit the int that LineTo takes.
+// of the line from (ax, ar) to (bx, br), end point left out, when an end
+// point lies outside the device space (so also when its memory row does not
+// fit the int that LineTo takes).
 //
-// The line cannot be handed over shortened: a shorter segment with other
-// end points has another slope and in general other pixels. Instead its
-// pixels are worked out here, exactly, for the steps along the major axis
-// that can reach the surface, and drawn as axis-parallel runs, whose pixels
-// the platform sets exactly. At a step where the ideal line passes exactly
-// midway between two pixels, the choice is the platform's own: that step is
-// drawn by a two-step line of slope 1/2 in the same direction, which has a
-// midpoint tie at the same place and the correct pixel before it.
+// The line cannot be handed over cut at the surface's edges: a shorter
+// segment with other end points has another slope and in general other
+// pixels, unless both its ends are pixel centres on the line itself, which
+// is tried first. Otherwise its pixels are worked out here, exactly, for
+// the steps along the major axis that can reach the surface, and drawn as
+// axis-parallel runs, whose pixels the platform sets exactly. At a step
+// where the ideal line passes exactly midway between two pixels, the choice
+// is the platform's own: that step is drawn by a two-step line of slope 1/2
+// in the same direction, which has a midpoint tie at the same place and the
+// correct pixel before it.
 void DrawFarLine(HDC dc, int64_t ax, int64_t ar, int64_t bx, int64_t br, int64_t width,
                  int64_t height) {
   const int64_t dx = bx - ax;
@@ -101,6 +115,25 @@ void DrawFarLine(HDC dc, int64_t ax, int64_t ar, int64_t bx, int64_t br, int64_t
     last = highStep < last ? highStep : last;
   }
   if (first > last) {
+    return;
+  }
+
+  // The ideal line passes through a pixel centre every bigU / gcd steps.
+  // Between two such points, one at or before the first visible step and
+  // one after the last, it is a short line with the same pixels, ties
+  // included, which the platform draws in one call when its end points
+  // lie in the device space: a diagonal or an axis-parallel line always.
+  const int64_t common = std::gcd(bigU, bigV);
+  const int64_t period = bigU / common;
+  const int64_t rise = bigV / common;
+  const int64_t from = static_cast<int64_t>(first) / period;
+  const int64_t to = static_cast<int64_t>(last) / period + 1;
+  const int64_t fromU = u0 + su * from * period;
+  const int64_t fromV = v0 + sv * from * rise;
+  const int64_t toU = u0 + su * to * period;
+  const int64_t toV = v0 + sv * to * rise;
+  if (InDeviceSpace(fromU) && InDeviceSpace(fromV) && InDeviceSpace(toU) && InDeviceSpace(toV)) {
+    segment(fromU, fromV, toU, toV);
     return;
   }
 
@@ -309,7 +342,7 @@ bool CCanvas::DrawLine(int x1, int y1, int x2, int y2, Color c) {
   HGDIOBJ oldPen = SelectObject(m_hMemDC, pen);
   const int64_t r1 = int64_t(m_nHeight) - 1 - y1;
   const int64_t r2 = int64_t(m_nHeight) - 1 - y2;
-  if (FitsInt(r1) && FitsInt(r2)) {
+  if (InDeviceSpace(x1) && InDeviceSpace(r1) && InDeviceSpace(x2) && InDeviceSpace(r2)) {
     MoveToEx(m_hMemDC, x1, int(r1), nullptr);
     LineTo(m_hMemDC, x2, int(r2));
   } else if (m_pPixels) {

@@ -345,14 +345,23 @@ HPEN WINAPI CreatePen(int iStyle, int cWidth, COLORREF color) {
   return static_cast<HPEN>(AddHandle(pen));
 }
 
+// The right and bottom sides are left out, also of an inverted rectangle:
+// with right < left the columns right + 1 .. left are filled, as Windows
+// fills them, and likewise the rows when bottom < top.
 int WINAPI FillRect(HDC hDC, const RECT* lprc, HBRUSH hbr) {
   DeviceContext* dc;
   raster::Surface target;
   auto* brush = Lookup<BrushObject>(hbr, Kind::Brush);
   if (lprc == nullptr || brush == nullptr || !TargetOf(hDC, &dc, &target)) return 0;
+  auto span = [](int64_t from, int64_t to, int64_t* first, int64_t* end) {
+    *first = from <= to ? from : to + 1;
+    *end = from <= to ? to : from + 1;
+  };
+  int64_t left, right, top, bottom;
+  span(lprc->left, lprc->right, &left, &right);
+  span(lprc->top, lprc->bottom, &top, &bottom);
   if (brush->paints)
-    raster::FillRect(target, lprc->left, lprc->top, lprc->right, lprc->bottom,
-                     raster::PixelFromColorRef(brush->color));
+    raster::FillRect(target, left, top, right, bottom, raster::PixelFromColorRef(brush->color));
   return 1;
 }
 
@@ -442,6 +451,12 @@ BOOL WINAPI TextOutA(HDC hdc, int x, int y, LPCSTR lpString, int c) {
 // order, and (xSrc, ySrc) is the lower-left corner of the source rectangle.
 // lpvBits holds scan lines StartScan .. StartScan + cLines - 1 in the DIB's
 // own row order; only those rows of the source rectangle are drawn.
+//
+// The count returned is the one Windows gives: 0 when the source rectangle
+// has no column in the image or starts above the band; otherwise, for a
+// bottom-up DIB, the band's lines from StartScan up to the rectangle's top
+// edge, and for a top-down DIB all the band's lines, unless the rectangle
+// is empty and starts above StartScan.
 int WINAPI SetDIBitsToDevice(HDC hdc, int xDest, int yDest, DWORD w, DWORD h, int xSrc, int ySrc,
                              UINT StartScan, UINT cLines, const void* lpvBits,
                              const BITMAPINFO* lpbmi, UINT ColorUse) {
@@ -457,6 +472,18 @@ int WINAPI SetDIBitsToDevice(HDC hdc, int xDest, int yDest, DWORD w, DWORD h, in
   if (lines > INT32_MAX) return 0;
 
   const bool bottomUp = lpbmi->bmiHeader.biHeight > 0;
+  const int64_t bandEnd = int64_t(StartScan) + lines;  // one above the band's top line
+  const bool reachesImage =
+      w > 0 && xSrc < lpbmi->bmiHeader.biWidth && int64_t(xSrc) + int64_t(w) > 0;
+  int64_t set = 0;
+  if (reachesImage && ySrc < bandEnd) {
+    if (bottomUp)
+      set = h == 0 ? 0 : std::max<int64_t>(0, std::min(bandEnd, int64_t(ySrc) + h) - StartScan);
+    else
+      set = h > 0 || ySrc <= int64_t(StartScan) ? lines : 0;
+  }
+  if (set == 0) return 0;
+
   raster::ConstSurface band = raster::MakeConstSurface(
       static_cast<const uint32_t*>(lpvBits), lpbmi->bmiHeader.biWidth, static_cast<int>(lines),
       bottomUp);
@@ -464,7 +491,7 @@ int WINAPI SetDIBitsToDevice(HDC hdc, int xDest, int yDest, DWORD w, DWORD h, in
   // top; the source rectangle's top row is imageHeight - ySrc - h.
   const int64_t bandY = int64_t(StartScan) + lines - ySrc - int64_t(h);
   if (!raster::CopyRect(target, xDest, yDest, band, xSrc, bandY, w, h)) return 0;
-  return static_cast<int>(lines);
+  return static_cast<int>(set);
 }
 
 COLORREF WINAPI SetPixel(HDC hdc, int x, int y, COLORREF color) {
@@ -515,15 +542,22 @@ int WINAPI GetDIBits(HDC hdc, HBITMAP hbm, UINT start, UINT cLines, LPVOID lpvBi
     return 0;
 
   if (lpvBits == nullptr) {
+    // Asked for its own format (biBitCount 0), Windows describes a 32-bit
+    // bitmap as BI_BITFIELDS.
     BITMAPINFOHEADER& header = lpbmi->bmiHeader;
+    const bool ownFormat = header.biBitCount == 0;
     header.biWidth = bitmap->width;
     header.biHeight = bitmap->height;
     header.biPlanes = 1;
-    if (header.biBitCount == 0) header.biBitCount = static_cast<WORD>(bitmap->bitsPixel);
-    header.biCompression = BI_RGB;
+    if (ownFormat) header.biBitCount = static_cast<WORD>(bitmap->bitsPixel);
+    header.biCompression = ownFormat && header.biBitCount == 32 ? BI_BITFIELDS : BI_RGB;
     header.biSizeImage =
         static_cast<DWORD>((uint64_t(bitmap->width) * header.biBitCount + 31) / 32 * 4 *
                            uint64_t(bitmap->height));
+    header.biXPelsPerMeter = 0;
+    header.biYPelsPerMeter = 0;
+    header.biClrUsed = 0;
+    header.biClrImportant = 0;
     return bitmap->height;
   }
 

@@ -94,19 +94,6 @@ void FillPixels(uint32_t* out, int64_t n, uint32_t pixel) {
   for (; i < n; ++i) out[i] = pixel;
 }
 
-// Copies n pixels, storing each with its fourth byte 0; blocked for wide
-// operations like FillPixels.
-void CopyPixels(uint32_t* out, const uint32_t* in, int64_t n) {
-  int64_t i = 0;
-  for (; i + 8 <= n; i += 8) {
-    uint32_t block[8];
-    std::memcpy(block, in + i, sizeof block);
-    for (uint32_t& p : block) p &= 0x00FFFFFFu;
-    std::memcpy(out + i, block, sizeof block);
-  }
-  for (; i < n; ++i) out[i] = in[i] & 0x00FFFFFFu;
-}
-
 bool Overlaps(const void* a, size_t aBytes, const void* b, size_t bBytes) {
   auto pa = reinterpret_cast<uintptr_t>(a);
   auto pb = reinterpret_cast<uintptr_t>(b);
@@ -207,7 +194,8 @@ bool CopyRect(const Surface& dst, int64_t dx, int64_t dy, const ConstSurface& sr
   }
 
   for (int64_t i = 0; i < rows; ++i)
-    CopyPixels(dst.Row(dy + i0 + i) + dx + j0, from.Row(fromY + i) + fromX, cols);
+    std::memcpy(dst.Row(dy + i0 + i) + dx + j0, from.Row(fromY + i) + fromX,
+                static_cast<size_t>(cols) * sizeof(uint32_t));
   return true;
 }
 

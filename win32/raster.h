@@ -59,9 +59,10 @@ void FillRect(const Surface& s, int64_t left, int64_t top, int64_t right, int64_
 void DrawLine(const Surface& s, int32_t x0, int32_t y0, int32_t x1, int32_t y1, uint32_t pixel);
 
 // Copies the w x h block whose top-left pixel is (sx, sy) in src to (dx, dy)
-// in dst, clipped to both views; the fourth byte of every copied pixel is
-// stored as 0. The two views may share memory; then the source is staged in
-// a copy, and false means that copy could not be allocated.
+// in dst, clipped to both views. Pixels are copied whole, the fourth byte
+// included, as Windows copies between 32-bit DIBs. The two views may share
+// memory; then the source is staged in a copy, and false means that copy
+// could not be allocated.
 bool CopyRect(const Surface& dst, int64_t dx, int64_t dy, const ConstSurface& src, int64_t sx,
               int64_t sy, int64_t w, int64_t h);
 

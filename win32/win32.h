@@ -299,6 +299,7 @@ typedef struct _OVERLAPPED OVERLAPPED, *LPOVERLAPPED;
 
 // GDI.
 #define BI_RGB 0L
+#define BI_BITFIELDS 3L
 #define DIB_RGB_COLORS 0
 #define PS_SOLID 0
 #define TRANSPARENT 1

@@ -270,9 +270,12 @@ TEST(CCanvasPixelsTest, RowPointersAddressTheSurfaceRows) {
 
 const Legend kTransferLegend = {{'.', 0x00000000}, {'a', 0x00AA0000}, {'b', 0x0000BB00},
                                 {'c', 0x000000CC}, {'k', 0x00010101}, {'w', 0x00FFFFFF},
-                                {'W', 0x77FFFFFF}};
+                                {'W', 0x77FFFFFF}, {'A', 0x11AA0000}, {'C', 0x330000CC},
+                                {'K', 0x22010101}};
 
-// A 3 x 2 source: "abk" over "kcb", with fourth bytes that must not travel.
+// A 3 x 2 source: "abk" over "kcb", some with fourth bytes ("AbK" over
+// "kCb"). A keyed transfer sets colours, fourth byte 0; without a key it is
+// the platform's block copy, which carries the fourth byte as Windows does.
 void MakeSource(CCanvas& source) {
   ASSERT_TRUE(source.Create(3, 2, 0));
   source.SetRawPixel(0, 0, 0x11AA0000);
@@ -295,9 +298,9 @@ TEST(CCanvasPixelsTest, PaintToCanvasCopiesClippedOrLeavesKeyPixelsOut) {
     Sketch picture;
   };
   const Case cases[] = {
-      {"whole, no key", -1, 1, 1, {"WWWW", "Wabk", "Wkcb"}},
-      {"clipped left and top, no key", -1, -1, -1, {"cbWW", "WWWW", "WWWW"}},
-      {"clipped right and bottom, no key", -1, 2, 2, {"WWWW", "WWWW", "WWab"}},
+      {"whole, no key", -1, 1, 1, {"WWWW", "WAbK", "WkCb"}},
+      {"clipped left and top, no key", -1, -1, -1, {"CbWW", "WWWW", "WWWW"}},
+      {"clipped right and bottom, no key", -1, 2, 2, {"WWWW", "WWWW", "WWAb"}},
       {"wholly beside, no key", -1, 4, 0, {"WWWW", "WWWW", "WWWW"}},
       {"whole, keyed", 0x00010101, 1, 1, {"WWWW", "WabW", "WWcb"}},
       {"clipped left and top, keyed", 0x00010101, -1, -1, {"cbWW", "WWWW", "WWWW"}},

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "tests/canvas/picture.h"
+#include "tests/support/line_reference.h"
 #include "tests/support/unifont_reference.h"
 
 namespace {
@@ -218,40 +219,10 @@ TEST(CCanvasTest, LineBetweenFarPointsSetsOnlyItsVisiblePixels) {
   EXPECT_TRUE(ShowsPicture(canvas, diagonal, kInkOnPaper));
 }
 
-// The pixels of a line by their definition: at every step along the longer
-// axis, the pixel nearest the ideal line, the end point left out. Only for
-// lines that pass no pixel exactly midway, which the cases below avoid.
-Sketch NearestPixels(int width, int height, int64_t x1, int64_t y1, int64_t x2, int64_t y2) {
-  Sketch sketch(height, std::string(width, '.'));
-  const int64_t dx = x2 - x1;
-  const int64_t dy = y2 - y1;
-  const bool xMajor = (dx < 0 ? -dx : dx) >= (dy < 0 ? -dy : dy);
-  const int64_t major = xMajor ? dx : dy;
-  const int64_t minor = xMajor ? dy : dx;
-  const __int128 steps = major < 0 ? -major : major;
-  const int64_t majorStart = xMajor ? x1 : y1;
-  const int64_t minorStart = xMajor ? y1 : x1;
-  const int limit = xMajor ? width : height;
-  for (int64_t m = 0; m < limit; ++m) {
-    const __int128 i = major > 0 ? m - majorStart : majorStart - m;
-    if (i < 0 || i >= steps) {
-      continue;
-    }
-    const __int128 twice = 2 * i * (minor < 0 ? -minor : minor) + steps;
-    EXPECT_NE(twice % (2 * steps), 0) << "the reference cannot decide a midpoint";
-    const int64_t offset = int64_t(twice / (2 * steps));
-    const int64_t other = minorStart + (minor < 0 ? -offset : offset);
-    const int64_t x = xMajor ? m : other;
-    const int64_t y = xMajor ? other : m;
-    if (x >= 0 && x < width && y >= 0 && y < height) {
-      sketch[height - 1 - y][x] = '#';
-    }
-  }
-  return sketch;
-}
-
-TEST(CCanvasTest, LineWhoseRowsExceedTheIntRangeKeepsItsPixels) {
-  // Near the lowest y, the memory row height - 1 - y no longer fits an int.
+TEST(CCanvasTest, FarLinesKeepTheirPixels) {
+  // Lines with an end point outside the platform's device space (2^27 each
+  // way), near the lowest y also beyond the int range of memory rows, are
+  // worked out by the canvas; their pixels are those of the whole line.
   struct Case {
     const char* name;
     int x1, y1, x2, y2;
@@ -264,14 +235,21 @@ TEST(CCanvasTest, LineWhoseRowsExceedTheIntRangeKeepsItsPixels) {
       {"vertical, from far below", 2, INT32_MIN, 2, 3},
       {"vertical, towards far below", 2, 3, 2, INT32_MIN},
       {"both ends far below", 0, INT32_MIN, 7, INT32_MIN + 3},
+      // One pixel centre on the line in a billion steps, and a tie at the
+      // middle step, on the surface.
+      {"shallow, tie in the middle", -999999993, -499999998, 1000000007, 500000003},
+      {"shallow, tie in the middle, drawn back", 1000000007, 500000003, -999999993, -499999998},
+      {"steep, tie in the middle", -499999997, -999999995, 500000004, 1000000005},
+      {"steep, tie in the middle, leaning left", 500000003, -999999995, -499999998, 1000000005},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     CCanvas canvas;
     MakePaper(canvas, 8, 6);
     EXPECT_TRUE(canvas.DrawLine(c.x1, c.y1, c.x2, c.y2, kInk));
-    EXPECT_TRUE(
-        ShowsPicture(canvas, NearestPixels(8, 6, c.x1, c.y1, c.x2, c.y2), kInkOnPaper));
+    EXPECT_EQ(AllPixels(canvas),
+              line_reference::Evaluated(8, 6, c.x1, 5 - int64_t(c.y1), c.x2, 5 - int64_t(c.y2),
+                                        kInk, kPaper));
   }
 }
 
@@ -375,10 +353,13 @@ TEST(CCanvasTest, ProgramTextsRenderAsTheirJapaneseGlyphs) {
 
 TEST(CCanvasTest, PaintToDeliversEveryPixelOrLeavesKeyPixelsOut) {
   const Legend legend = {{'.', 0x00000000}, {'r', 0x00FF0000}, {'g', 0x0000FF00},
-                         {'b', 0x000000FF}, {'w', 0x00FFFFFF}};
+                         {'b', 0x000000FF}, {'w', 0x00FFFFFF}, {'R', 0xAAFF0000}};
   CCanvas source;
   ASSERT_TRUE(source.Create(2, 2, 0));
-  source.SetRawPixel(0, 0, 0xAAFF0000);  // the fourth byte plays no part
+  // The fourth byte is no colour: a screen shows the same red either way. Into
+  // a memory DC the block transfer copies it along, as Windows does; the
+  // keyed transfer sets colours only.
+  source.SetRawPixel(0, 0, 0xAAFF0000);
   source.SetRawPixel(1, 0, 0x0000FF00);
   source.SetRawPixel(0, 1, 0x000000FF);
   source.SetRawPixel(1, 1, 0x0000FF00);
@@ -386,7 +367,7 @@ TEST(CCanvasTest, PaintToDeliversEveryPixelOrLeavesKeyPixelsOut) {
   CCanvas device;
   ASSERT_TRUE(device.Create(4, 3, 0x00FFFFFF));
   EXPECT_TRUE(source.PaintTo(device.GetMemoryDC(), 1, 1));
-  EXPECT_TRUE(ShowsPicture(device, {"wwww", "wrgw", "wbgw"}, legend));
+  EXPECT_TRUE(ShowsPicture(device, {"wwww", "wRgw", "wbgw"}, legend));
 
   ASSERT_TRUE(device.Create(4, 3, 0x00FFFFFF));
   source.SetKeyColor(0x0000FF00);

@@ -344,6 +344,31 @@ TEST(GdiTest, FillRectStoresTheBrushColourInPixelLayout) {
   EXPECT_TRUE(DeleteObject(brush));
 }
 
+TEST(GdiTest, FillRectLeavesOutTheRightAndBottomSidesAlsoOfInvertedRectangles) {
+  struct Case {
+    const char* name;
+    RECT rect;
+    std::vector<std::string> sketch;
+  };
+  const Case cases[] = {
+      {"normal", {1, 0, 3, 2}, {".##.", ".##.", "...."}},
+      {"inverted", {3, 2, 1, 0}, {"....", "..##", "..##"}},
+      {"inverted across", {3, 0, 1, 2}, {"..##", "..##", "...."}},
+      {"inverted down", {1, 2, 3, 0}, {"....", ".##.", ".##."}},
+      {"inverted over the edges", {9, 9, -9, -9}, {"####", "####", "####"}},
+      {"whole 32-bit range, inverted", {INT32_MAX, INT32_MAX, INT32_MIN, INT32_MIN},
+       {"####", "####", "####"}},
+  };
+  HBRUSH brush = CreateSolidBrush(RGB(0x12, 0x34, 0x56));
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Target t(4, 3);
+    EXPECT_NE(FillRect(t.Dc(), &c.rect, brush), 0);
+    EXPECT_TRUE(t.Matches(c.sketch, 0x00123456, 0));
+  }
+  EXPECT_TRUE(DeleteObject(brush));
+}
+
 TEST(GdiTest, LineToDrawsFromTheCurrentPositionAndMovesIt) {
   for (bool bottomUp : {false, true}) {
     SCOPED_TRACE(bottomUp ? "bottom-up" : "top-down");
@@ -453,7 +478,8 @@ TEST(GdiTest, TextOutDrawsCountBytesAndClipsAtTheEdges) {
 }
 
 TEST(GdiTest, SetDibitsToDeviceCopiesTheImageInItsRowOrder) {
-  // A 3 x 2 image, top row 1 2 3, bottom row 4 5 6, fourth bytes set.
+  // A 3 x 2 image, top row 1 2 3, bottom row 4 5 6, fourth bytes set; they
+  // are copied along.
   const uint32_t topDown[] = {0xFF000001, 0xFF000002, 0xFF000003,
                               0xFF000004, 0xFF000005, 0xFF000006};
   const uint32_t bottomUp[] = {0xFF000004, 0xFF000005, 0xFF000006,
@@ -464,16 +490,21 @@ TEST(GdiTest, SetDibitsToDeviceCopiesTheImageInItsRowOrder) {
     DWORD w, h;
     int xSrc, ySrc;
     UINT start, lines;
-    int result;
-    std::vector<uint32_t> want;  // the 4 x 3 device, 0 untouched
+    int topDownResult, bottomUpResult;
+    std::vector<uint32_t> want;  // the 4 x 3 device, 0 untouched, 0xFF000000 left out
   };
+  // A bottom-up DIB counts the band's lines up to the source rectangle's
+  // top; a top-down one counts the whole band.
   const Case cases[] = {
-      {"whole image", 1, 1, 3, 2, 0, 0, 0, 2, 2, {0, 0, 0, 0, 0, 1, 2, 3, 0, 4, 5, 6}},
-      {"clipped by the device", -1, 2, 3, 2, 0, 0, 0, 2, 2, {0, 0, 0, 0, 0, 0, 0, 0, 2, 3, 0, 0}},
-      {"lower-left source corner", 0, 0, 2, 1, 1, 0, 0, 2, 2, {5, 6, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0}},
-      {"lines clamped to the image", 0, 0, 3, 2, 0, 0, 0, 99, 2, {1, 2, 3, 0, 4, 5, 6, 0, 0, 0, 0, 0}},
-      {"start beyond the image", 0, 0, 3, 2, 0, 0, 2, 1, 0, {0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0}},
-      {"no lines", 0, 0, 3, 2, 0, 0, 0, 0, 0, {0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0}},
+      {"whole image", 1, 1, 3, 2, 0, 0, 0, 2, 2, 2, {0, 0, 0, 0, 0, 1, 2, 3, 0, 4, 5, 6}},
+      {"clipped by the device", -1, 2, 3, 2, 0, 0, 0, 2, 2, 2, {0, 0, 0, 0, 0, 0, 0, 0, 2, 3, 0, 0}},
+      {"lower-left source corner", 0, 0, 2, 1, 1, 0, 0, 2, 2, 1, {5, 6, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0}},
+      {"lines clamped to the image", 0, 0, 3, 2, 0, 0, 0, 99, 2, 2, {1, 2, 3, 0, 4, 5, 6, 0, 0, 0, 0, 0}},
+      {"start beyond the image", 0, 0, 3, 2, 0, 0, 2, 1, 0, 0, {0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0}},
+      {"no lines", 0, 0, 3, 2, 0, 0, 0, 0, 0, 0, {0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0}},
+      {"source left of the image", 0, 0, 2, 2, -2, 0, 0, 2, 0, 0, {0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0}},
+      {"source above the band", 0, 0, 3, 1, 0, 1, 0, 1, 0, 0, {0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0}},
+      {"no width", 0, 0, 0, 2, 0, 0, 0, 2, 0, 0, {0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0}},
   };
   for (bool isBottomUp : {false, true}) {
     BITMAPINFO bmi = Info32(3, isBottomUp ? 2 : -2);
@@ -482,8 +513,10 @@ TEST(GdiTest, SetDibitsToDeviceCopiesTheImageInItsRowOrder) {
       Target t(4, 3);
       EXPECT_EQ(SetDIBitsToDevice(t.Dc(), c.xDest, c.yDest, c.w, c.h, c.xSrc, c.ySrc, c.start,
                                   c.lines, isBottomUp ? bottomUp : topDown, &bmi, DIB_RGB_COLORS),
-                c.result);
-      EXPECT_EQ(std::vector<uint32_t>(t.Bits(), t.Bits() + 12), c.want);
+                isBottomUp ? c.bottomUpResult : c.topDownResult);
+      std::vector<uint32_t> want = c.want;
+      for (uint32_t& p : want) p = p != 0 ? 0xFF000000u | p : 0;
+      EXPECT_EQ(std::vector<uint32_t>(t.Bits(), t.Bits() + 12), want);
     }
   }
 }
@@ -556,7 +589,9 @@ TEST(GdiTest, GetDibitsCopiesRowsInTheRequestedOrder) {
   EXPECT_EQ(query.bmiHeader.biWidth, 2);
   EXPECT_EQ(query.bmiHeader.biHeight, 3);
   EXPECT_EQ(query.bmiHeader.biBitCount, 32);
+  EXPECT_EQ(query.bmiHeader.biCompression, static_cast<DWORD>(BI_BITFIELDS));
 
+  // The rows arrive whole, fourth bytes included (0 marks what was not written).
   struct Case {
     const char* name;
     LONG height;
@@ -577,7 +612,9 @@ TEST(GdiTest, GetDibitsCopiesRowsInTheRequestedOrder) {
     std::vector<uint32_t> out(6, 0);
     EXPECT_EQ(GetDIBits(t.Dc(), t.Bitmap(), c.start, c.lines, out.data(), &bmi, DIB_RGB_COLORS),
               c.result);
-    EXPECT_EQ(out, c.want);
+    std::vector<uint32_t> want = c.want;
+    for (uint32_t& p : want) p = p != 0 ? 0xEE000000u | p : 0;
+    EXPECT_EQ(out, want);
   }
   BITMAPINFO bits24 = Info32(2, -3);
   bits24.bmiHeader.biBitCount = 24;

@@ -96,7 +96,7 @@ TEST(RasterTest, RowsOfEveryLengthAreFilledAndCopiedExactly) {
         bool inside = x >= from && x < from + length;
         ASSERT_EQ(filled.pixels[x], inside ? kInk : kPaper) << "fill, x " << x;
         ASSERT_EQ(line.pixels[x], inside ? kInk : kPaper) << "line, x " << x;
-        ASSERT_EQ(copied.pixels[x], inside ? uint32_t(x - from + 1) : kPaper) << "copy, x " << x;
+        ASSERT_EQ(copied.pixels[x], inside ? source[x - from] : kPaper) << "copy, x " << x;
       }
     }
   }
@@ -242,7 +242,7 @@ TEST(RasterTest, FarDiagonalCrossesTheSurfaceCornerToCorner) {
   EXPECT_EQ(set, 400);
 }
 
-TEST(RasterTest, CopyRectClipsToBothViewsAndClearsTheFourthByte) {
+TEST(RasterTest, CopyRectClipsToBothViewsAndKeepsTheFourthByte) {
   // Source 3 x 2, values 0xFF0000vv with vv = 1 .. 6.
   uint32_t source[6];
   for (int k = 0; k < 6; ++k) source[k] = 0xFF000001u + k;
@@ -250,7 +250,7 @@ TEST(RasterTest, CopyRectClipsToBothViewsAndClearsTheFourthByte) {
   struct Case {
     const char* name;
     int64_t dx, dy, sx, sy, w, h;
-    std::vector<uint32_t> want;  // the 4 x 3 destination, 0 untouched
+    std::vector<uint32_t> want;  // the 4 x 3 destination, 0 untouched, 0xFF000000 left out
   };
   const Case cases[] = {
       {"whole", 1, 1, 0, 0, 3, 2, {0, 0, 0, 0, 0, 1, 2, 3, 0, 4, 5, 6}},
@@ -264,7 +264,9 @@ TEST(RasterTest, CopyRectClipsToBothViewsAndClearsTheFourthByte) {
     std::vector<uint32_t> dest(12, 0);
     w32::raster::CopyRect(w32::raster::MakeSurface(dest.data(), 4, 3, false), c.dx, c.dy, src,
                           c.sx, c.sy, c.w, c.h);
-    EXPECT_EQ(dest, c.want);
+    std::vector<uint32_t> want = c.want;
+    for (uint32_t& p : want) p = p != 0 ? 0xFF000000u | p : 0;
+    EXPECT_EQ(dest, want);
   }
 }
 

@@ -1,10 +1,11 @@
 #!/usr/bin/env bash
-# compare.sh NATIVE WINDOWS_EXE PREFIX [DIFFERENCES]
+# compare.sh NATIVE WINDOWS_EXE PREFIX DIFFERENCES [ARGUMENTS...]
 #
 # Runs one platform program twice, built against our layer and built for
-# Windows (under Wine, on a private X server), and compares what they print,
-# line by line. Where the two lines differ, DIFFERENCES must hold the pair,
-# written as
+# Windows (under Wine, on a private X server), with the same arguments and
+# each in an empty working folder of its own, and compares what they print,
+# line by line. Where the two lines differ, the file DIFFERENCES (which need
+# not exist) must hold the pair, written as
 #
 #   # why they differ (one or more comment lines)
 #   layer: <our line>
@@ -15,7 +16,8 @@ set -euo pipefail
 native=$1
 windows=$2
 prefix=$3
-differences=${4:-}
+differences=$4
+shift 4
 here=$(dirname "$0")
 source "$here/../gui/lib.sh"
 source "$here/lib.sh"
@@ -24,15 +26,18 @@ gui_start_xvfb
 wine_use_prefix "$prefix"
 trap 'wine_stop; gui_cleanup' EXIT
 
-"$native" >"$gui_tmp/layer.txt" || gui_fail "$native ended with exit code $?"
-wine_run wine "$windows" >"$gui_tmp/wine.raw" || gui_fail "$windows ended with exit code $? under Wine"
+mkdir "$gui_tmp/layer" "$gui_tmp/wine"
+(cd "$gui_tmp/layer" && "$native" "$@") >"$gui_tmp/layer.txt" ||
+  gui_fail "$native ended with exit code $?"
+(cd "$gui_tmp/wine" && wine_run wine "$windows" "$@") >"$gui_tmp/wine.raw" ||
+  gui_fail "$windows ended with exit code $? under Wine"
 tr -d '\r' <"$gui_tmp/wine.raw" >"$gui_tmp/wine.txt"
 
 readarray -t ours <"$gui_tmp/layer.txt"
 readarray -t theirs <"$gui_tmp/wine.txt"
 allowed_ours=()
 allowed_theirs=()
-if [ -n "$differences" ]; then
+if [ -f "$differences" ]; then
   pending=""
   while IFS= read -r line; do
     case "$line" in

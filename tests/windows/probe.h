@@ -23,6 +23,12 @@ inline void Line(const char* format, ...) {
 
 inline const char* Handle(const void* handle) { return handle != nullptr ? "handle" : "null"; }
 
+// Whether a returned handle is the one expected, for results that name an
+// object (the one SelectObject replaced, say).
+inline const char* Same(const void* got, const void* expected) {
+  return got == expected ? "the same" : got == nullptr ? "null" : "another";
+}
+
 // FNV-1a over 32-bit pixels, the fourth byte included.
 inline uint64_t Hash(const uint32_t* pixels, size_t count) {
   uint64_t h = 0xcbf29ce484222325u;
@@ -35,17 +41,23 @@ inline uint64_t Hash(const uint32_t* pixels, size_t count) {
   return h;
 }
 
-// A top-down 32-bit DIB section selected into a memory DC, every pixel set
-// to `fill`; the way the canvas holds its surface.
+inline BITMAPINFO Info32(LONG width, LONG height) {
+  BITMAPINFO info = {};
+  info.bmiHeader.biSize = sizeof(BITMAPINFOHEADER);
+  info.bmiHeader.biWidth = width;
+  info.bmiHeader.biHeight = height;
+  info.bmiHeader.biPlanes = 1;
+  info.bmiHeader.biBitCount = 32;
+  info.bmiHeader.biCompression = BI_RGB;
+  return info;
+}
+
+// A 32-bit DIB section selected into a memory DC, every pixel set to
+// `fill`: top-down, the way the canvas holds its surface, or bottom-up.
 struct Surface {
-  Surface(int width, int height, uint32_t fill) : width(width), height(height) {
-    BITMAPINFO info = {};
-    info.bmiHeader.biSize = sizeof(BITMAPINFOHEADER);
-    info.bmiHeader.biWidth = width;
-    info.bmiHeader.biHeight = -height;
-    info.bmiHeader.biPlanes = 1;
-    info.bmiHeader.biBitCount = 32;
-    info.bmiHeader.biCompression = BI_RGB;
+  Surface(int width, int height, uint32_t fill, bool bottomUp = false)
+      : width(width), height(height) {
+    BITMAPINFO info = Info32(width, bottomUp ? height : -height);
     void* bits = nullptr;
     bitmap = CreateDIBSection(nullptr, &info, DIB_RGB_COLORS, &bits, nullptr, 0);
     pixels = static_cast<uint32_t*>(bits);
@@ -53,7 +65,7 @@ struct Surface {
     dc = CreateCompatibleDC(screen);
     ReleaseDC(nullptr, screen);
     old = SelectObject(dc, bitmap);
-    for (int i = 0; pixels != nullptr && i < width * height; ++i) pixels[i] = fill;
+    Fill(fill);
   }
   ~Surface() {
     SelectObject(dc, old);
@@ -63,6 +75,9 @@ struct Surface {
   Surface(const Surface&) = delete;
   Surface& operator=(const Surface&) = delete;
 
+  void Fill(uint32_t value) {
+    for (int i = 0; pixels != nullptr && i < width * height; ++i) pixels[i] = value;
+  }
   uint64_t Hash() const { return probe::Hash(pixels, static_cast<size_t>(width) * height); }
 
   int width;
