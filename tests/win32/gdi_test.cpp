@@ -62,9 +62,10 @@ class Target {
       for (int x = 0; x < m_nWidth; ++x) {
         uint32_t want = rows.at(y).at(x) == '#' ? ink : paper;
         if (At(x, y) != want)
-          return ::testing::AssertionFailure() << "first difference at (" << x << ", " << y
-                                               << "): got 0x" << std::hex << At(x, y)
-                                               << ", want 0x" << want;
+          return ::testing::AssertionFailure()
+                 << (::testing::Message() << "first difference at (" << x << ", " << y
+                                          << "): got 0x" << std::hex << At(x, y) << ", want 0x"
+                                          << want);
       }
     return ::testing::AssertionSuccess();
   }

@@ -33,9 +33,9 @@ struct Picture {
       uint32_t want = rows[y].at(x) == '#' ? kInk : kPaper;
       uint32_t got = p.pixels[static_cast<size_t>(y) * p.width + x];
       if (got != want)
-        return ::testing::AssertionFailure() << "first difference at (" << x << ", " << y
-                                             << "): got 0x" << std::hex << got << ", want 0x"
-                                             << want;
+        return ::testing::AssertionFailure()
+               << (::testing::Message() << "first difference at (" << x << ", " << y
+                                        << "): got 0x" << std::hex << got << ", want 0x" << want);
     }
   }
   return ::testing::AssertionSuccess();
@@ -172,8 +172,9 @@ std::vector<uint32_t> EvaluatedLine(int width, int height, int64_t x0, int64_t y
   for (size_t k = 0; k < want.size(); ++k)
     if (got[k] != want[k])
       return ::testing::AssertionFailure()
-             << "first difference at (" << k % width << ", " << k / width << "): got 0x"
-             << std::hex << got[k] << ", want 0x" << want[k];
+             << (::testing::Message() << "first difference at (" << k % width << ", "
+                                      << k / width << "): got 0x" << std::hex << got[k]
+                                      << ", want 0x" << want[k]);
   return ::testing::AssertionSuccess();
 }
 
