@@ -253,7 +253,11 @@ void RunMessageLoop() {
       continue;
     }
     TranslateMessage(&msg);
-    DispatchMessageA(&msg);
+    LRESULT result = DispatchMessageA(&msg);
+    if (msg.hwnd == nullptr)
+      probe::Line("a message for no window: WM_USER+%u, %d, %d, DispatchMessageA %d",
+                  msg.message - WM_USER, static_cast<int>(msg.wParam),
+                  static_cast<int>(msg.lParam), static_cast<int>(result));
   }
 }
 
@@ -288,6 +292,9 @@ void FirstWindow() {
     PostQuitMessage(7);
     probe::Line("PostMessageA: %d", PostMessageA(window, WM_USER + 2, 3, 4));
   });
+  Step("a message for no window", [] {
+    probe::Line("PostMessageA(null): %d", PostMessageA(nullptr, WM_USER + 5, 6, 7));
+  });
   Step("every window", [] {
     // Null stands for every window, whose background is erased at once.
     probe::Line("InvalidateRect(null window): %d", InvalidateRect(nullptr, nullptr, FALSE));
@@ -308,7 +315,6 @@ void SecondWindow() {
     HMENU notMenu = reinterpret_cast<HMENU>(window);
     HBRUSH brush = CreateSolidBrush(RGB(1, 2, 3));
     PAINTSTRUCT paint = {};
-    paint.hdc = reinterpret_cast<HDC>(brush);
     MSG msg = {};
     probe::Line("IsWindow(menu): %d, IsMenu(window): %d", IsWindow(notWindow), IsMenu(notMenu));
     probe::Line("ShowWindow(menu): %d", ShowWindow(notWindow, SW_SHOW));
@@ -322,6 +328,7 @@ void SecondWindow() {
                 AppendMenuA(notMenu, MF_STRING, 9, "x"), DestroyMenu(notMenu));
     probe::Line("DestroyWindow(brush): %d", DestroyWindow(reinterpret_cast<HWND>(brush)));
     probe::Line("BeginPaint(menu): %s", probe::Handle(BeginPaint(notWindow, &paint)));
+    paint.hdc = reinterpret_cast<HDC>(brush);
     probe::Line("EndPaint(window, a brush for its DC): %d", EndPaint(window, &paint));
     probe::Line("GetMessageA(menu): %d", GetMessageA(&msg, notWindow, 0, 0));
     DeleteObject(brush);
@@ -366,6 +373,13 @@ int main() {
   windowClass.lpszClassName = kClassName;
   probe::Line("RegisterClassA: %s", RegisterClassA(&windowClass) != 0 ? "an atom" : "0");
   probe::Line("RegisterClassA again: %d", RegisterClassA(&windowClass));
+  probe::Line("LoadIconA(unknown): %s, LoadCursorA(unknown): %s",
+              probe::Handle(LoadIconA(nullptr, MAKEINTRESOURCEA(1))),
+              probe::Handle(LoadCursorA(nullptr, MAKEINTRESOURCEA(1))));
+  probe::Line("null window: IsWindow %d, DestroyWindow %d, DefWindowProcA %d, SendMessageA %d",
+              IsWindow(nullptr), DestroyWindow(nullptr),
+              static_cast<int>(DefWindowProcA(nullptr, WM_CLOSE, 0, 0)),
+              static_cast<int>(SendMessageA(nullptr, WM_CLOSE, 0, 0)));
   probe::Line("CreateWindowExA(unknown class): %s",
               probe::Handle(CreateWindowExA(0, "NoSuchClass", "x", WS_OVERLAPPEDWINDOW, 0, 0, 10,
                                             10, nullptr, nullptr, nullptr, nullptr)));
