@@ -208,7 +208,54 @@ struct GtkSignals {
   }
 };
 
-GtkBackend::GtkBackend() = default;
+namespace {
+
+// The window icon's sizes: what title bars, task bars and window switchers
+// draw from. Docks show the desktop entry's icon, at any size, from the
+// icon theme. Larger images would only slow the start.
+constexpr int kWindowIconSizes[] = {16, 32, 48, 64};
+
+// The program's icon as installed with it: share/icons beside the bin
+// folder that holds the program, whatever its prefix, so also in a prefix
+// the icon theme does not search (~/.local, /opt/...). Empty when there is
+// none, as for a program run from its build folder.
+GList* InstalledIcon() {
+  gchar* program = g_file_read_link("/proc/self/exe", nullptr);
+  if (program == nullptr) return nullptr;
+  gchar* bin = g_path_get_dirname(program);
+  gchar* prefix = g_path_get_dirname(bin);
+  GList* images = nullptr;
+  for (int size : kWindowIconSizes) {
+    gchar* name = g_strdup_printf("%dx%d", size, size);
+    gchar* path = g_build_filename(prefix, "share", "icons", "hicolor", name, "apps",
+                                   QUORVANE_APP_ID ".png", nullptr);
+    GdkPixbuf* image = gdk_pixbuf_new_from_file(path, nullptr);
+    if (image != nullptr) images = g_list_append(images, image);
+    g_free(path);
+    g_free(name);
+  }
+  g_free(prefix);
+  g_free(bin);
+  g_free(program);
+  return images;
+}
+
+}  // namespace
+
+GtkBackend::GtkBackend() {
+  // Desktops find the program's desktop entry by its windows: by their
+  // class on X11 and by the program's name, their application id, on
+  // Wayland. Both are the id the entry is installed under.
+  g_set_prgname(QUORVANE_APP_ID);
+  gdk_set_program_class(QUORVANE_APP_ID);
+
+  // Every window shows the program's icon; GTK keeps its own references.
+  GList* icon = InstalledIcon();
+  if (icon != nullptr) {
+    gtk_window_set_default_icon_list(icon);
+    g_list_free_full(icon, g_object_unref);
+  }
+}
 
 GtkBackend::~GtkBackend() {
   if (m_nPaintIdle != 0) g_source_remove(m_nPaintIdle);

@@ -1,7 +1,8 @@
 // The GTK 3 backend: every top-level window of the layer is a GtkWindow
 // holding a menu bar built from the window's HMENU tree and a drawing area
 // that shows the window's client framebuffer. GTK must be initialised
-// before the backend is installed.
+// before the backend is made; making it gives the program the name and
+// window class of its desktop entry, and its windows the installed icon.
 #pragma once
 
 #include <map>

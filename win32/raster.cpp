@@ -34,9 +34,13 @@ void ClipMajor(int64_t a0, int sa, int64_t aLimit, int64_t* lo, int64_t* hi) {
 }
 
 // Steps along the major axis a for dA steps (dA > 0, 0 <= dB <= dA). The
-// minor offset at step i is m(i) = floor((2 i dB + dA) / (2 dA)), which never
-// decreases with i, so the steps whose minor coordinate is visible form one
-// interval, found by inverting m. plot(a, b) receives visible pixels only.
+// minor offset at step i is i dB / dA rounded to the nearest integer. An
+// exact half goes to the smaller minor coordinate, as Windows draws it: back
+// towards the start when the minor coordinate grows (sb > 0), on away from
+// it when it shrinks. With t = 1 for sb > 0 and 0 otherwise that is
+// m(i) = floor((2 i dB + dA - t) / (2 dA)), which never decreases with i, so
+// the steps whose minor coordinate is visible form one interval, found by
+// inverting m. plot(a, b) receives visible pixels only.
 template <typename Plot>
 void StepLine(int64_t a0, int sa, int64_t dA, int64_t aLimit, int64_t b0, int sb, int64_t dB,
               int64_t bLimit, Plot plot) {
@@ -51,10 +55,11 @@ void StepLine(int64_t a0, int sa, int64_t dA, int64_t aLimit, int64_t b0, int sb
   mLo = std::max<int64_t>(mLo, 0);
   mHi = std::min(mHi, dB);
   if (mLo > mHi) return;
+  const int64_t tieBias = sb > 0 ? 1 : 0;
   if (dB > 0) {
-    // The first step with m(i) >= k is ceil((2k - 1) dA / (2 dB)).
+    // The first step with m(i) >= k is ceil(((2k - 1) dA + t) / (2 dB)).
     auto firstReaching = [&](int64_t k) {
-      return static_cast<int64_t>(CeilDiv(Wide(2 * k - 1) * dA, Wide(2) * dB));
+      return static_cast<int64_t>(CeilDiv(Wide(2 * k - 1) * dA + tieBias, Wide(2) * dB));
     };
     lo = std::max(lo, firstReaching(mLo));
     hi = std::min(hi, firstReaching(mHi + 1) - 1);
@@ -63,7 +68,7 @@ void StepLine(int64_t a0, int sa, int64_t dA, int64_t aLimit, int64_t b0, int sb
 
   const int64_t twoA = 2 * dA;
   const int64_t twoB = 2 * dB;
-  Wide num = Wide(2) * lo * dB + dA;
+  Wide num = Wide(2) * lo * dB + dA - tieBias;
   int64_t m = static_cast<int64_t>(num / twoA);
   int64_t err = static_cast<int64_t>(num - Wide(m) * twoA);
   int64_t a = a0 + sa * lo;

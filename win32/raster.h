@@ -49,11 +49,13 @@ void FillRect(const Surface& s, int64_t left, int64_t top, int64_t right, int64_
 
 // A one-pixel line from (x0, y0) up to but not including (x1, y1). Along the
 // major axis (the one with the larger extent) step i = 0 .. n - 1 sets the
-// pixel whose minor offset is i * minor / n rounded to the nearest integer,
-// halves rounding away from the start point. That is the pixel set of the
-// incremental (Bresenham) stepper; here the state at the first visible step
-// is computed directly, so the work is bounded by the visible pixels however
-// far away the end points are.
+// pixel whose minor offset is i * minor / n rounded to the nearest integer.
+// At an exact midpoint tie Windows picks the pixel with the smaller minor
+// coordinate, whichever way the line runs: the upper one (smaller y) when x
+// is the major axis, the left one (smaller x) when y is; so does this. That
+// is the pixel set of the incremental (Bresenham) stepper; here the state at
+// the first visible step is computed directly, so the work is bounded by the
+// visible pixels however far away the end points are.
 void DrawLine(const Surface& s, int32_t x0, int32_t y0, int32_t x1, int32_t y1, uint32_t pixel);
 
 // Copies the w x h block whose top-left pixel is (sx, sy) in src to (dx, dy)

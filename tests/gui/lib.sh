@@ -18,7 +18,6 @@ gui_tmp=""
 gui_xvfb_pid=""
 gui_pid=""
 gui_wid=""
-gui_class=""
 
 gui_fail() {
   echo "FAIL: $*" >&2
@@ -86,7 +85,6 @@ gui_start_xvfb() {
 # gui_start_program EXECUTABLE: starts it in the background (pid in gui_pid)
 # and waits for its window "Quorvane" (id in gui_wid).
 gui_start_program() {
-  gui_class=$(basename "$1")
   LSAN_OPTIONS="suppressions=$gui_dir/lsan.supp:print_suppressions=0${LSAN_OPTIONS:+:$LSAN_OPTIONS}" \
     "$1" >"$gui_tmp/program.log" 2>&1 &
   gui_pid=$!
@@ -117,10 +115,10 @@ gui_keys() {
 }
 
 # Whether a menu of the program is open: GTK maps a window of its own for
-# it, with the program's window class.
+# it, marked with the program's process id.
 gui_menu_open() {
   local id
-  for id in $(xdotool search --onlyvisible --classname "^${gui_class}\$" 2>/dev/null); do
+  for id in $(xdotool search --onlyvisible --pid "$gui_pid" 2>/dev/null); do
     [ "$id" = "$gui_wid" ] || return 0
   done
   return 1

@@ -2,6 +2,13 @@
 // plain, so that they can be believed. Both give a top-down picture of
 // width x height pixels, `ink` where the line from (x0, y0) up to but not
 // including (x1, y1) sets a pixel and `paper` elsewhere.
+//
+// Step i along the major axis sets the pixel whose minor offset is
+// i * minor / major rounded to the nearest integer. Where the line passes
+// exactly midway between two pixels, the one with the smaller minor
+// coordinate is set, whichever way the line is drawn: the upper pixel of an
+// x-major line, the left pixel of a y-major one. That is the pixel Windows
+// picks at such a tie.
 #pragma once
 
 #include <cstddef>
@@ -22,10 +29,13 @@ inline std::vector<uint32_t> Stepped(int width, int height, int64_t x0, int64_t 
   bool xMajor = dx >= dy;
   int64_t major = xMajor ? dx : dy;
   int64_t minor = xMajor ? dy : dx;
+  bool minorGrows = xMajor ? sy > 0 : sx > 0;
   int64_t x = x0;
   int64_t y = y0;
-  // err / (2 * major) is the fraction of the exact minor offset plus one half.
-  int64_t err = major;
+  // err / (2 * major) is the fraction of the exact minor offset plus one
+  // half; one less where the minor coordinate grows, so that a tie stays on
+  // the smaller coordinate.
+  int64_t err = minorGrows ? major - 1 : major;
   for (int64_t i = 0; i < major; ++i) {
     if (x >= 0 && y >= 0 && x < width && y < height) out[static_cast<size_t>(y * width + x)] = ink;
     err += 2 * minor;
@@ -60,7 +70,10 @@ inline std::vector<uint32_t> Evaluated(int width, int height, int64_t x0, int64_
   for (int64_t a = 0; a < limitA; ++a) {
     __int128 i = a1 >= a0 ? a - a0 : a0 - a;
     if (i < 0 || i >= major) continue;
-    int64_t offset = static_cast<int64_t>((2 * i * minor + major) / (2 * major));
+    // The offset's nearest integer, a half rounded towards the smaller b.
+    __int128 twice = 2 * i * minor;  // twice the exact offset
+    int64_t offset = static_cast<int64_t>(b1 >= b0 ? (twice + major - 1) / (2 * major)
+                                                   : (twice + major) / (2 * major));
     int64_t b = b1 >= b0 ? b0 + offset : b0 - offset;
     int64_t x = xMajor ? a : b;
     int64_t y = xMajor ? b : a;

@@ -117,15 +117,41 @@ TEST(RasterTest, LinesSetTheStartAndLeaveOutTheEnd) {
       {"anti-diagonal", 5, 0, 1, 4, {".....#", "....#.", "...#..", "..#..."}},
       // Offsets i * 2 / 5 = 0, 0.4, 0.8, 1.2, 1.6 round to 0, 0, 1, 1, 2.
       {"shallow", 0, 0, 5, 2, {"##....", "..##..", "....#.", "......"}},
-      // Offsets i * 1 / 2 tie at odd steps and round away from the start.
-      {"tie", 0, 0, 4, 2, {"#.....", ".##...", "...#..", "......"}},
-      {"steep", 1, 0, 3, 4, {".#....", "..#...", "..#...", "...#.."}},
+      // Offsets i * 2 / 4 = 0, 0.5, 1, 1.5: the halves go to the left.
+      {"steep", 1, 0, 3, 4, {".#....", ".#....", "..#...", "..#..."}},
       {"single point", 2, 2, 2, 2, {"......", "......", "......", "......"}},
       {"clipped at both ends", -3, 2, 9, 2, {"......", "......", "######", "......"}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     Picture p(6, 4);
+    w32::raster::DrawLine(p.View(), c.x0, c.y0, c.x1, c.y1, kInk);
+    EXPECT_TRUE(MatchesSketch(p, c.sketch));
+  }
+}
+
+TEST(RasterTest, TiesGoToTheSmallerMinorCoordinateInEveryOctant) {
+  // Each line passes exactly midway between two pixels at its middle step
+  // (offset 1/2 of 4 steps): x-major lines take the upper pixel, y-major
+  // lines the left one, whichever way they are drawn.
+  struct Case {
+    const char* name;
+    int x0, y0, x1, y1;
+    std::vector<std::string> sketch;
+  };
+  const Case cases[] = {
+      {"right, down", 0, 0, 4, 1, {"###..", "...#.", ".....", ".....", "....."}},
+      {"left, up", 4, 1, 0, 0, {".##..", "...##", ".....", ".....", "....."}},
+      {"right, up", 0, 1, 4, 0, {"..##.", "##...", ".....", ".....", "....."}},
+      {"left, down", 4, 0, 0, 1, {"..###", ".#...", ".....", ".....", "....."}},
+      {"down, right", 0, 0, 1, 4, {"#....", "#....", "#....", ".#...", "....."}},
+      {"up, left", 1, 4, 0, 0, {".....", "#....", "#....", ".#...", ".#..."}},
+      {"down, left", 1, 0, 0, 4, {".#...", ".#...", "#....", "#....", "....."}},
+      {"up, right", 0, 4, 1, 0, {".....", ".#...", "#....", "#....", "#...."}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Picture p(5, 5);
     w32::raster::DrawLine(p.View(), c.x0, c.y0, c.x1, c.y1, kInk);
     EXPECT_TRUE(MatchesSketch(p, c.sketch));
   }

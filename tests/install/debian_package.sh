@@ -1,0 +1,69 @@
+#!/usr/bin/env bash
+# The Debian package of the build, as CPack makes it: its name, exactly the
+# expected files under /usr, dependencies that include the GTK library, a
+# Japanese font recommended for the menus, and no lintian error or warning. Installed by dpkg into a private root, then
+# again over itself, it holds those files; removed, it leaves none behind.
+#
+#   debian_package.sh BUILD_DIR VERSION EXPECTED_FILES
+set -euo pipefail
+build=$1
+version=$2
+expected=$3
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+
+fail() {
+  echo "FAIL: $*" >&2
+  exit 1
+}
+
+cpack --config "$build/CPackConfig.cmake" -G DEB -B "$work/package" >"$work/cpack.log" 2>&1 || {
+  cat "$work/cpack.log" >&2
+  fail "cpack -G DEB failed"
+}
+deb="$work/package/quorvane_${version}_amd64.deb"
+[ -f "$deb" ] || fail "no package $(basename "$deb"): $(ls "$work/package")"
+
+sed 's|^|usr/|' "$expected" >"$work/expected"
+dpkg-deb --fsys-tarfile "$deb" | tar -t | grep -v '/$' | sed 's|^\./||' | LC_ALL=C sort |
+  diff -u "$work/expected" - || fail "the package holds other files"
+depends=$(dpkg-deb -f "$deb" Depends)
+for library in libc6 libgtk-3-0; do
+  [[ ",$depends" == *", $library "* || ",$depends" == *",$library "* ]] ||
+    fail "the package does not depend on $library: $depends"
+done
+
+recommends=$(dpkg-deb -f "$deb" Recommends)
+[[ "$recommends" == *fonts-japanese-gothic* ]] || fail "the package recommends no Japanese font"
+
+lintian --fail-on error,warning "$deb" >"$work/lintian.log" 2>&1 || {
+  cat "$work/lintian.log" >&2
+  fail "lintian found errors or warnings"
+}
+
+# A root of its own: dpkg's database there starts empty, so the package's
+# dependencies are not looked for, and nothing it does reaches this system.
+root="$work/root"
+mkdir -p "$root/var/lib/dpkg/info" "$root/var/lib/dpkg/updates"
+touch "$root/var/lib/dpkg/status"
+as_root=()
+[ "$(id -u)" -eq 0 ] || as_root=(fakeroot)
+dpkg_in_root() {
+  PATH="$PATH:/usr/sbin:/sbin" "${as_root[@]}" dpkg --root="$root" --log="$work/dpkg.log" \
+    --force-not-root --force-depends "$@" >>"$work/dpkg.out" 2>&1 || {
+    cat "$work/dpkg.out" >&2
+    fail "dpkg $* failed"
+  }
+}
+files_in_root() { (cd "$root" && find . -path ./var -prune -o -print | sed -n 's|^\./||p' | LC_ALL=C sort); }
+
+for round in first second; do
+  dpkg_in_root --install "$deb"
+  (cd "$root" && find usr -type f | LC_ALL=C sort) | diff -u "$work/expected" - ||
+    fail "the $round install holds other files"
+done
+dpkg_in_root --remove quorvane
+left=$(files_in_root)
+[ -z "$left" ] || fail "removing the package left: $left"
+echo "PASS: $(basename "$deb"), $(wc -l <"$expected") files, Depends: $depends; lintian clean;" \
+  "installed twice and removed without a trace"
