@@ -41,14 +41,14 @@ done
 
 inspect() { wine_run wine "$inspect" "$@" | tr -d '\r'; }
 
-# Wine gives the X windows of a program, its menus' too, the class of the
-# executable's name, by which gui_menu finds an open menu.
-gui_class=$(basename "$program")
 wine_run wine "$program" >"$gui_tmp/program.log" 2>&1 &
 gui_pid=$!
 gui_wid=$(timeout "$gui_timeout" xdotool search --sync --onlyvisible --name '^Quorvane$' |
   head -n 1) || true
 [ -n "$gui_wid" ] || gui_fail "no window named Quorvane appeared"
+# The windows, menus too, belong to the Windows process, which the wine
+# command starts as a process of its own.
+gui_window_pid=$(xprop -id "$gui_wid" _NET_WM_PID | sed -n 's/.* = //p')
 # Wine draws the frame, so the client area is found from inside.
 read -r left top width height < <(inspect client CWindow Quorvane) ||
   gui_fail "the window Quorvane has no client area"
