@@ -40,6 +40,8 @@ for name in sample second 価格データ; do
 done
 
 inspect() { wine_run wine "$inspect" "$@" | tr -d '\r'; }
+# filter_selected N: the open dialog has the N-th filter chosen, from 0.
+filter_selected() { [ "$(inspect filters 開く | tail -n 1)" = "selected $1" ]; }
 
 wine_run wine "$program" >"$gui_tmp/program.log" 2>&1 &
 gui_pid=$!
@@ -48,7 +50,8 @@ gui_wid=$(timeout "$gui_timeout" xdotool search --sync --onlyvisible --name '^Qu
 [ -n "$gui_wid" ] || gui_fail "no window named Quorvane appeared"
 # The windows, menus too, belong to the Windows process, which the wine
 # command starts as a process of its own.
-gui_window_pid=$(xprop -id "$gui_wid" _NET_WM_PID | sed -n 's/.* = //p')
+gui_window_pid=$(xprop -id "$gui_wid" _NET_WM_PID | sed -n 's/.* = //p') ||
+  gui_fail "the window Quorvane tells no process id"
 # Wine draws the frame, so the client area is found from inside.
 read -r left top width height < <(inspect client CWindow Quorvane) ||
   gui_fail "the window Quorvane has no client area"
@@ -68,12 +71,17 @@ expect_chart() {
 
 gui_poll "$gui_timeout" shows_start || gui_fail "the start picture never showed"
 
+# Every dialog starts with the data-file filter, whatever was chosen before.
 dialog=""
 open_dialog() {
   gui_menu "$gui_wid" alt+f o
   dialog=$(timeout "$gui_timeout" xdotool search --sync --onlyvisible --name '^開く$' |
     head -n 1) || true
   [ -n "$dialog" ] || gui_fail "File > Open showed no dialog titled 開く"
+  local filters
+  filters=$(inspect filters 開く)
+  [ "$filters" = $'データファイル(*.tsv)\nすべてのファイル(*.*)\nselected 0' ] ||
+    gui_fail "the dialog's filters are not the program's, the data-file filter first: $filters"
 }
 wait_dialog_closed() {
   gui_poll "$gui_timeout" gui_no_window_named '開く' || gui_fail "the dialog did not close"
@@ -85,20 +93,20 @@ choose() {
   local path="Z:$files/$1"
   path=${path//\//\\}
   "$keymap" "$path" || gui_fail "cannot map the keys for $path"
-  gui_keys "$dialog" Home shift+End
+  gui_keys "$dialog" alt+n Home shift+End
   xdotool type --delay 10 "$path"
   xdotool key Return
   wait_dialog_closed
 }
 
 open_dialog
-filters=$(inspect filters 開く)
-[ "$filters" = $'データファイル(*.tsv)\nすべてのファイル(*.*)\nselected 0' ] ||
-  gui_fail "the dialog's filters are not the program's, the data-file filter first: $filters"
 choose sample.tsv
 expect_chart sample "File > Open does not show the sample's chart"
 
 open_dialog
+# The other filter this time, which the next dialog does not keep.
+gui_keys "$dialog" alt+t Down
+gui_poll "$gui_timeout" filter_selected 1 || gui_fail "the dialog did not take the other filter"
 choose second.tsv
 expect_chart second "a second file does not replace the chart"
 
