@@ -10,6 +10,10 @@
 //       (a white 500 x 400 area over gray) is in the screenshot of the
 //       program's window: prints "x y" of the white area and exits 0, or
 //       exits 1.
+//   gui_picture client <screenshot> <expected>
+//       The screenshot is of a client area alone and shows the expected
+//       chart-sized picture at its top-left corner and gray in all the
+//       rest: exits 0. Otherwise says where it differs first and exits 1.
 #include <cstdio>
 #include <cstring>
 
@@ -67,14 +71,38 @@ int Find(const gui::Picture& shot, const gui::Picture& expected) {
   return 1;
 }
 
+int Client(const gui::Picture& shot, const gui::Picture& expected) {
+  if (expected.width != gui::kChartWidth || expected.height != gui::kChartHeight ||
+      shot.width < expected.width || shot.height < expected.height) {
+    std::fprintf(stderr, "a client area of %d x %d cannot show a chart of %d x %d\n", shot.width,
+                 shot.height, expected.width, expected.height);
+    return 1;
+  }
+  for (int y = 0; y < shot.height; ++y) {
+    for (int x = 0; x < shot.width; ++x) {
+      const bool inside = x < expected.width && y < expected.height;
+      const uint32_t wanted = inside ? expected.At(x, y) : gui::kGray;
+      if (shot.At(x, y) == wanted) continue;
+      std::fprintf(stderr,
+                   "%ld of the chart's %zu pixels differ; the first difference in the client "
+                   "area is at (%d, %d): 0x%06X where 0x%06X was expected\n",
+                   DifferencesAt(shot, expected, 0, 0), expected.pixels.size(), x, y,
+                   static_cast<unsigned>(shot.At(x, y)), static_cast<unsigned>(wanted));
+      return 1;
+    }
+  }
+  return 0;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
   gui::Picture shot;
-  if (argc == 4 && std::strcmp(argv[1], "find") == 0) {
+  const bool find = argc == 4 && std::strcmp(argv[1], "find") == 0;
+  if (find || (argc == 4 && std::strcmp(argv[1], "client") == 0)) {
     gui::Picture expected;
     if (!gui::ReadPicture(argv[2], &shot) || !gui::ReadPicture(argv[3], &expected)) return 2;
-    return Find(shot, expected);
+    return find ? Find(shot, expected) : Client(shot, expected);
   }
   if (argc == 3 && std::strcmp(argv[1], "start") == 0) {
     if (!gui::ReadPicture(argv[2], &shot)) return 2;
@@ -88,6 +116,8 @@ int main(int argc, char** argv) {
     std::printf("%d %d\n", left, top);
     return 0;
   }
-  std::fprintf(stderr, "usage: gui_picture find <screenshot> <expected> | start <screenshot>\n");
+  std::fprintf(stderr,
+               "usage: gui_picture find <screenshot> <expected> | start <screenshot> | "
+               "client <screenshot> <expected>\n");
   return 2;
 }

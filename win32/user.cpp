@@ -74,6 +74,8 @@ struct Window : Object {
   bool creating = true;
   bool destroying = false;
   bool visible = false;
+  // A window created hidden hears of its size when it is first shown.
+  bool shownBefore = false;
   int modalDepth = 0;
 
   // The client framebuffer: top-down rows 0x00RRGGBB. Never empty, so its
@@ -83,7 +85,11 @@ struct Window : Object {
   int clientHeight = 0;
 
   std::vector<RECT> update;
+  // WM_ERASEBKGND is still to be sent for the update region.
   bool erase = false;
+  // It was sent before the paint, and the procedure left the background as
+  // it was: the paint is told to erase it (fErase).
+  bool unerased = false;
 
   std::vector<ActivePaint> paints;
   // A size that arrived while a paint's DC was drawing into the framebuffer.
@@ -213,10 +219,14 @@ void AddToRegion(std::vector<RECT>* region, const RECT& r) {
 }
 
 // Adds the rectangle, clipped to the client area, to the update region.
+// An inverted rectangle counts as the one between its corners, as a region
+// made of it does on Win32.
 void Invalidate(HWND hwnd, const RECT& area, bool erase) {
   Window* w = FindWin(hwnd);
   if (w == nullptr) return;
-  RECT clipped = Intersect(area, ClientRect(*w));
+  RECT ordered = {std::min(area.left, area.right), std::min(area.top, area.bottom),
+                  std::max(area.left, area.right), std::max(area.top, area.bottom)};
+  RECT clipped = Intersect(ordered, ClientRect(*w));
   if (IsEmpty(clipped)) return;
   AddToRegion(&w->update, clipped);
   if (erase) w->erase = true;
@@ -243,6 +253,95 @@ bool NeedsPaint(const Window& w) { return w.visible && !w.destroying && !w.updat
 void ReleasePaints(Window* w) {
   for (ActivePaint& p : w->paints) DeleteDC(p.dc);
   w->paints.clear();
+}
+
+void ApplyClientSize(HWND hwnd, int width, int height);
+
+// A DC that draws into the window's framebuffer within the region only,
+// until ClosePaintDC; null when none can be made.
+HDC OpenPaintDC(Window* w, std::vector<RECT> region) {
+  ActivePaint paint;
+  paint.region.swap(region);
+  RECT client = ClientRect(*w);
+  for (const RECT& r : paint.region)
+    if (Contains(r, client)) paint.wholeClient = true;
+  if (!paint.wholeClient) {
+    try {
+      paint.saved = w->pixels;
+    } catch (const std::bad_alloc&) {
+      paint.wholeClient = true;  // Unclipped is better than no paint at all.
+    }
+  }
+  paint.dc = CreateSurfaceDC(w->pixels.data(), w->clientWidth, w->clientHeight);
+  if (paint.dc == nullptr) return nullptr;
+  HDC dc = paint.dc;
+  try {
+    w->paints.push_back(std::move(paint));
+  } catch (const std::bad_alloc&) {
+    DeleteDC(dc);
+    return nullptr;
+  }
+  return dc;
+}
+
+// Ends the drawing through a DC of OpenPaintDC: what was drawn inside its
+// region stays, the rest of the framebuffer is put back; the backend shows
+// the region when asked to. A size that came meanwhile is applied once no
+// drawing is open. A DC that is none of the window's is ignored.
+void ClosePaintDC(HWND hwnd, HDC dc, bool present) {
+  Window* w = FindWin(hwnd);
+  if (w == nullptr) return;
+  auto it = std::find_if(w->paints.begin(), w->paints.end(),
+                         [&](const ActivePaint& p) { return p.dc == dc; });
+  if (it == w->paints.end()) return;
+  ActivePaint paint = std::move(*it);
+  w->paints.erase(it);
+  DeleteDC(paint.dc);
+
+  if (!paint.wholeClient) {
+    // Copied, not swapped: the DC of another paint still open may draw into
+    // this very buffer.
+    std::vector<uint32_t>& now = w->pixels;
+    const int width = w->clientWidth;
+    for (const RECT& r : paint.region)
+      for (LONG y = r.top; y < r.bottom; ++y)
+        std::memcpy(&paint.saved[size_t(y) * size_t(width) + size_t(r.left)],
+                    &now[size_t(y) * size_t(width) + size_t(r.left)],
+                    size_t(r.right - r.left) * sizeof(uint32_t));
+    std::copy(paint.saved.begin(), paint.saved.end(), now.begin());
+  }
+
+  RECT changed = Bounds(paint.region);
+  bool resize = w->paints.empty() && w->sizePending;
+  int width = w->pendingWidth;
+  int height = w->pendingHeight;
+  if (resize) w->sizePending = false;
+  if (present && !IsEmpty(changed)) TheBackend()->Present(hwnd, changed);
+  if (resize) ApplyClientSize(hwnd, width, height);
+}
+
+// Sends the WM_ERASEBKGND that the update region asks for now rather than
+// from the next BeginPaint, as Win32 does when a window appears or changes
+// size: the window's background is erased before it hears of its new size.
+// The picture reaches the screen with the paint that follows.
+void EraseNow(HWND hwnd) {
+  Window* w = FindWin(hwnd);
+  if (w == nullptr || !w->erase || !NeedsPaint(*w)) return;
+  // Failing that, BeginPaint erases.
+  std::vector<RECT> region;
+  try {
+    region = w->update;
+  } catch (const std::bad_alloc&) {
+    return;
+  }
+  HDC dc = OpenPaintDC(w, std::move(region));
+  if (dc == nullptr) return;
+  w->erase = false;
+  bool erased = Send(hwnd, WM_ERASEBKGND, reinterpret_cast<WPARAM>(dc), 0) != 0;
+  w = FindWin(hwnd);
+  if (w == nullptr) return;
+  w->unerased = !erased;
+  ClosePaintDC(hwnd, dc, false);
 }
 
 void ApplyClientSize(HWND hwnd, int width, int height) {
@@ -283,6 +382,7 @@ void ApplyClientSize(HWND hwnd, int width, int height) {
     Invalidate(hwnd, RECT{oldWidth, 0, width, height}, true);
     Invalidate(hwnd, RECT{0, oldHeight, width, height}, true);
   }
+  EraseNow(hwnd);
   w = FindWin(hwnd);
   if (w != nullptr && !w->creating)
     Send(hwnd, WM_SIZE, kSizeRestored, MAKELPARAM(width, height));
@@ -547,7 +647,6 @@ HWND WINAPI CreateWindowExA(DWORD dwExStyle, LPCSTR lpClassName, LPCSTR lpWindow
   w = FindWin(hwnd);
   if (w == nullptr || w->destroying) return nullptr;
   w->creating = false;
-  Send(hwnd, WM_SIZE, kSizeRestored, MAKELPARAM(w->clientWidth, w->clientHeight));
   if ((dwStyle & WS_VISIBLE) && IsWindow(hwnd)) ShowWindow(hwnd, SW_SHOW);
   return IsWindow(hwnd) ? hwnd : nullptr;
 }
@@ -573,8 +672,17 @@ BOOL WINAPI ShowWindow(HWND hWnd, int nCmdShow) {
   if (w == nullptr || w->destroying) return wasVisible ? TRUE : FALSE;
   w->visible = show;
   TheBackend()->ShowTopLevel(hWnd, show);
-  // A window that appears has nothing on screen yet: all of it needs painting.
-  if (show) Invalidate(hWnd, ClientRect(*w), true);
+  if (show) {
+    // A window that appears has nothing on screen yet: all of it needs
+    // painting, and its background is erased at once.
+    Invalidate(hWnd, ClientRect(*w), true);
+    EraseNow(hWnd);
+    w = FindWin(hWnd);
+    if (w != nullptr && !w->destroying && !w->shownBefore) {
+      w->shownBefore = true;
+      Send(hWnd, WM_SIZE, kSizeRestored, MAKELPARAM(w->clientWidth, w->clientHeight));
+    }
+  }
   return wasVisible ? TRUE : FALSE;
 }
 
@@ -810,78 +918,37 @@ HDC WINAPI BeginPaint(HWND hWnd, LPPAINTSTRUCT lpPaint) {
   *lpPaint = PAINTSTRUCT{};
 
   // The update region is validated first; the erase comes after.
-  ActivePaint paint;
-  paint.region.swap(w->update);
+  std::vector<RECT> region;
+  region.swap(w->update);
+  RECT bounds = Bounds(region);
   bool erase = w->erase;
+  bool unerased = w->unerased;
   w->erase = false;
-  RECT client = ClientRect(*w);
-  for (const RECT& r : paint.region)
-    if (Contains(r, client)) paint.wholeClient = true;
-  if (!paint.wholeClient) {
-    try {
-      paint.saved = w->pixels;
-    } catch (const std::bad_alloc&) {
-      paint.wholeClient = true;  // Unclipped is better than no paint at all.
-    }
-  }
-  paint.dc = CreateSurfaceDC(w->pixels.data(), w->clientWidth, w->clientHeight);
-  if (paint.dc == nullptr) return nullptr;
-  RECT bounds = Bounds(paint.region);
-  HDC dc = paint.dc;
-  try {
-    w->paints.push_back(std::move(paint));
-  } catch (const std::bad_alloc&) {
-    DeleteDC(dc);
-    return nullptr;
-  }
+  w->unerased = false;
+  HDC dc = OpenPaintDC(w, std::move(region));
+  if (dc == nullptr) return nullptr;
   lpPaint->hdc = dc;
   lpPaint->rcPaint = bounds;
-  if (erase) {
-    // fErase tells the procedure that the background still needs erasing.
-    bool erased = Send(hWnd, WM_ERASEBKGND, reinterpret_cast<WPARAM>(dc), 0) != 0;
-    lpPaint->fErase = erased ? FALSE : TRUE;
-  }
+  // fErase tells the procedure that the background still needs erasing.
+  if (erase) unerased = Send(hWnd, WM_ERASEBKGND, reinterpret_cast<WPARAM>(dc), 0) == 0;
+  lpPaint->fErase = unerased ? TRUE : FALSE;
   return dc;
 }
 
 BOOL WINAPI EndPaint(HWND hWnd, const PAINTSTRUCT* lpPaint) {
-  Window* w = FindWin(hWnd);
-  if (w == nullptr || lpPaint == nullptr) return FALSE;
-  auto it = std::find_if(w->paints.begin(), w->paints.end(),
-                         [&](const ActivePaint& p) { return p.dc == lpPaint->hdc; });
-  if (it == w->paints.end()) return TRUE;
-  ActivePaint paint = std::move(*it);
-  w->paints.erase(it);
-  DeleteDC(paint.dc);
-
-  if (!paint.wholeClient) {
-    // Keep what was drawn inside the region and put everything else back.
-    // Copied, not swapped: the DC of another paint still open may draw into
-    // this very buffer.
-    std::vector<uint32_t>& now = w->pixels;
-    const int width = w->clientWidth;
-    for (const RECT& r : paint.region)
-      for (LONG y = r.top; y < r.bottom; ++y)
-        std::memcpy(&paint.saved[size_t(y) * size_t(width) + size_t(r.left)],
-                    &now[size_t(y) * size_t(width) + size_t(r.left)],
-                    size_t(r.right - r.left) * sizeof(uint32_t));
-    std::copy(paint.saved.begin(), paint.saved.end(), now.begin());
-  }
-
-  RECT changed = Bounds(paint.region);
-  bool resize = w->paints.empty() && w->sizePending;
-  int width = w->pendingWidth;
-  int height = w->pendingHeight;
-  if (resize) w->sizePending = false;
-  if (!IsEmpty(changed)) TheBackend()->Present(hWnd, changed);
-  if (resize) ApplyClientSize(hWnd, width, height);
+  // Documented to succeed whatever it is given.
+  if (lpPaint != nullptr) ClosePaintDC(hWnd, lpPaint->hdc, true);
   return TRUE;
 }
 
 BOOL WINAPI InvalidateRect(HWND hWnd, const RECT* lpRect, BOOL bErase) {
   if (hWnd == nullptr) {
-    // Null stands for every window.
-    for (HWND window : TopLevelWindows()) InvalidateRect(window, lpRect, bErase);
+    // Null stands for every window, whose background is erased before the
+    // call returns, whether or not the caller asked for it.
+    for (HWND window : TopLevelWindows()) {
+      InvalidateRect(window, lpRect, TRUE);
+      EraseNow(window);
+    }
     return TRUE;
   }
   Window* w = FindWin(hWnd);

@@ -115,10 +115,11 @@ gui_keys() {
 }
 
 # Whether a menu of the program is open: GTK maps a window of its own for
-# it, marked with the program's process id.
+# it, marked with the program's process id (gui_window_pid when the windows
+# belong to a process other than the one started, as under Wine).
 gui_menu_open() {
   local id
-  for id in $(xdotool search --onlyvisible --pid "$gui_pid" 2>/dev/null); do
+  for id in $(xdotool search --onlyvisible --pid "${gui_window_pid:-$gui_pid}" 2>/dev/null); do
     [ "$id" = "$gui_wid" ] || return 0
   done
   return 1

@@ -195,7 +195,8 @@ TEST_F(UserTest, CreateWindowSendsCreateBeforeReturningTheHandle) {
   EXPECT_STREQ(seen.lpszName, "Caption");
   EXPECT_EQ(clientInCreate.right, 560 - kFrameWidth) << "the client size is known in WM_CREATE";
   EXPECT_EQ(clientInCreate.bottom, 480 - kFrameHeight);
-  EXPECT_EQ(Messages(m_state.log), (std::vector<UINT>{WM_NCCREATE, WM_CREATE, WM_SIZE}));
+  // A window created hidden hears of its size only when it is first shown.
+  EXPECT_EQ(Messages(m_state.log), (std::vector<UINT>{WM_NCCREATE, WM_CREATE}));
   EXPECT_EQ(testing::FindTopLevel("Caption"), window);
 }
 
@@ -250,7 +251,7 @@ TEST_F(UserTest, DestroyWindowSendsDestroyAndTakesTheMenusWithIt) {
   EXPECT_FALSE(PostMessageA(window, WM_USER, 0, 0));
   EXPECT_EQ(SendMessageA(window, WM_USER, 0, 0), 0);
   EXPECT_EQ(BeginPaint(window, &ps), nullptr);
-  EXPECT_FALSE(EndPaint(window, &ps));
+  EXPECT_TRUE(EndPaint(window, &ps)) << "documented never to fail";
   EXPECT_EQ(DefWindowProcA(window, WM_CLOSE, 0, 0), 0);
   EXPECT_FALSE(DestroyMenu(bar));
   EXPECT_FALSE(AppendMenuA(bar, MF_STRING, 1, "x"));
@@ -337,11 +338,42 @@ TEST_F(UserTest, GetMessageGivesPostedThenQuitThenPaint) {
   EXPECT_EQ(GetMessageA(nullptr, nullptr, 0, 0), -1);
 }
 
+TEST_F(UserTest, ShowingErasesAtOnceAndGivesTheSizeTheFirstTime) {
+  SPaintRecord record;
+  m_state.handler = PaintWhite(RECT{1, 1, 3, 2}, &record);
+  ASSERT_NE(Register(0, Gray()), 0);
+  HWND window = Create(4, 3);
+  m_state.log.clear();
+  EXPECT_FALSE(ShowWindow(window, SW_SHOW));
+  EXPECT_EQ(Messages(m_state.log), (std::vector<UINT>{WM_SHOWWINDOW, WM_ERASEBKGND, WM_SIZE}));
+  ExpectPixels(window, {"gggg", "gggg", "gggg"});
+
+  m_state.log.clear();
+  ASSERT_TRUE(UpdateWindow(window));
+  EXPECT_EQ(Messages(m_state.log), (std::vector<UINT>{WM_PAINT}));
+  EXPECT_FALSE(record.fErase) << "the class brush erased";
+  EXPECT_EQ(record.rcPaint.right, 4);
+  EXPECT_EQ(record.rcPaint.bottom, 3);
+  ExpectPixels(window, {"gggg",
+                        "gwwg",
+                        "gggg"});
+
+  // Shown again after hiding: erased again, with no size this time.
+  ShowWindow(window, SW_HIDE);
+  m_state.log.clear();
+  EXPECT_FALSE(ShowWindow(window, SW_SHOW));
+  EXPECT_EQ(Messages(m_state.log), (std::vector<UINT>{WM_SHOWWINDOW, WM_ERASEBKGND}));
+}
+
 TEST_F(UserTest, PaintErasesWithTheClassBrushFirst) {
   SPaintRecord record;
   m_state.handler = PaintWhite(RECT{1, 1, 3, 2}, &record);
   HWND window = CreateShown(0, Gray(), 4, 3);
+  UpdateWindow(window);
+  testing::Cover(RECT{0, 0, 4, 3});
+  ASSERT_TRUE(InvalidateRect(window, nullptr, TRUE));
   m_state.log.clear();
+  record.count = 0;
   ASSERT_TRUE(UpdateWindow(window));
   EXPECT_EQ(Messages(m_state.log), (std::vector<UINT>{WM_PAINT, WM_ERASEBKGND}));
   EXPECT_EQ(record.count, 1);
@@ -464,20 +496,53 @@ TEST_F(UserTest, ResizeInvalidatesByClassStyle) {
   }
 }
 
-TEST_F(UserTest, ResizeKeepsWhatFitsAndBlackensTheRestUntilPainted) {
+TEST_F(UserTest, ResizeKeepsWhatFitsAndErasesTheNewPartsAtOnce) {
   HWND window = CreateShown(0, Gray(), 2, 2);
   UpdateWindow(window);
-  testing::Cover(RECT{0, 0, 1, 1});
-  // A procedure that does not paint: the new pixels stay as the resize left them.
+  testing::Cover(RECT{0, 0, 2, 2});
+  // A procedure that does not paint: the pixels stay as the resize left them.
   m_state.handler = [](HWND, UINT message, WPARAM, LPARAM, LRESULT* result) {
     *result = 0;
     return message == WM_PAINT;
   };
+  m_state.log.clear();
   ASSERT_TRUE(testing::ResizeClient(3, 3));
-  ExpectPixels(window, {"cg.", "gg.", "..."});
-  bool sizeSeen = false;
-  for (const SMessage& m : m_state.log) sizeSeen |= m.message == WM_SIZE;
-  EXPECT_TRUE(sizeSeen);
+  ExpectPixels(window, {"ccg", "ccg", "ggg"});
+  // The background is erased before the window hears of its new size.
+  EXPECT_EQ(Messages(m_state.log), (std::vector<UINT>{WM_ERASEBKGND, WM_SIZE}));
+}
+
+TEST_F(UserTest, InvalidatingEveryWindowErasesThemAtOnce) {
+  SPaintRecord record;
+  m_state.handler = PaintWhite(RECT{0, 0, 0, 0}, &record);
+  HWND window = CreateShown(0, Gray(), 2, 1);
+  UpdateWindow(window);
+  testing::Cover(RECT{0, 0, 2, 1});
+  m_state.log.clear();
+  // Null stands for every window; the erase comes whether asked for or not.
+  ASSERT_TRUE(InvalidateRect(nullptr, nullptr, FALSE));
+  EXPECT_EQ(Messages(m_state.log), (std::vector<UINT>{WM_ERASEBKGND}));
+  ExpectPixels(window, {"gg"});
+  UpdateWindow(window);
+  EXPECT_FALSE(record.fErase);
+}
+
+TEST_F(UserTest, AnInvertedRectangleInvalidatesTheAreaBetweenItsCorners) {
+  SPaintRecord record;
+  m_state.handler = PaintWhite(RECT{0, 0, 4, 3}, &record);
+  HWND window = CreateShown(0, Gray(), 4, 3);
+  UpdateWindow(window);
+  testing::Cover(RECT{0, 0, 4, 3});
+  RECT inverted = {3, 2, 1, 1};
+  ASSERT_TRUE(InvalidateRect(window, &inverted, FALSE));
+  UpdateWindow(window);
+  EXPECT_EQ(record.rcPaint.left, 1);
+  EXPECT_EQ(record.rcPaint.top, 1);
+  EXPECT_EQ(record.rcPaint.right, 3);
+  EXPECT_EQ(record.rcPaint.bottom, 2);
+  ExpectPixels(window, {"cccc",
+                        "cwwc",
+                        "cccc"});
 }
 
 TEST_F(UserTest, CloseBoxGoesThroughTheDefaultHandlingToDestroy) {

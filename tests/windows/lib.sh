@@ -8,8 +8,9 @@
 wine_use_prefix() {
   export WINEPREFIX=$1
   export WINEDEBUG=-all
-  # No prompts to fetch the runtimes that Wine offers to download.
-  export WINEDLLOVERRIDES="mscoree,mshtml="
+  # No prompts to fetch the runtimes that Wine offers to download, and no
+  # menu entries or file types of the prefix in the user's desktop.
+  export WINEDLLOVERRIDES="mscoree,mshtml=;winemenubuilder.exe=d"
 }
 
 # wine_run COMMAND...: runs a Wine command (wine, wineboot) in the locale of

@@ -1,0 +1,69 @@
+// Looks at the windows of another program under Wine, for the tests that
+// drive the real quorvane.exe: what a screenshot cannot tell reliably.
+// Windows only. Captions are given in the ANSI code page; texts are printed
+// in UTF-8, as the user reads them.
+//
+//   inspect_window client CLASS CAPTION
+//       The client area of the top-level window on the screen:
+//       "left top width height".
+//   inspect_window filters CAPTION
+//       The open-file dialog with this caption: its file type list, one
+//       filter a line, then "selected N" with the 0-based index of the one
+//       chosen.
+#include <windows.h>
+
+#include <cstdio>
+#include <cstring>
+#include <vector>
+
+namespace {
+
+// The file type list of the open-file dialog, by its documented control
+// identifier (cmb1).
+constexpr int kFileTypeList = 0x470;
+
+int Client(const char* windowClass, const char* caption) {
+  HWND window = FindWindowA(windowClass, caption);
+  RECT client;
+  POINT origin = {0, 0};
+  if (window == nullptr || !GetClientRect(window, &client) || !ClientToScreen(window, &origin)) {
+    std::fprintf(stderr, "inspect_window: no window of class %s named %s\n", windowClass, caption);
+    return 1;
+  }
+  std::printf("%ld %ld %ld %ld\n", origin.x, origin.y, client.right, client.bottom);
+  return 0;
+}
+
+int Filters(const char* caption) {
+  HWND dialog = FindWindowA(nullptr, caption);
+  HWND list = dialog != nullptr ? GetDlgItem(dialog, kFileTypeList) : nullptr;
+  if (list == nullptr) {
+    std::fprintf(stderr, "inspect_window: no open-file dialog named %s\n", caption);
+    return 1;
+  }
+  // The wide forms: Wine hands another process the ANSI form of an item
+  // unconverted.
+  LRESULT count = SendMessageW(list, CB_GETCOUNT, 0, 0);
+  for (LRESULT i = 0; i < count; ++i) {
+    LRESULT length = SendMessageW(list, CB_GETLBTEXTLEN, i, 0);
+    if (length < 0) return 1;
+    std::vector<wchar_t> text(static_cast<size_t>(length) + 1, L'\0');
+    SendMessageW(list, CB_GETLBTEXT, i, reinterpret_cast<LPARAM>(text.data()));
+    std::vector<char> utf8(text.size() * 3, '\0');
+    WideCharToMultiByte(CP_UTF8, 0, text.data(), -1, utf8.data(), static_cast<int>(utf8.size()),
+                        nullptr, nullptr);
+    std::printf("%s\n", utf8.data());
+  }
+  std::printf("selected %d\n", static_cast<int>(SendMessageA(list, CB_GETCURSEL, 0, 0)));
+  return 0;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  if (argc == 4 && std::strcmp(argv[1], "client") == 0) return Client(argv[2], argv[3]);
+  if (argc == 3 && std::strcmp(argv[1], "filters") == 0) return Filters(argv[2]);
+  std::fprintf(stderr,
+               "usage: inspect_window client CLASS CAPTION | inspect_window filters CAPTION\n");
+  return 2;
+}

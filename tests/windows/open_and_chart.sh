@@ -1,0 +1,124 @@
+#!/usr/bin/env bash
+# The real quorvane.exe under Wine on a private X server, as a Japanese user
+# runs it (code page 932): the window shows the start picture; File > Open
+# (Alt+F, O) shows the dialog titled 開く with both filters and the data-file
+# filter chosen; a typed path and Enter chart the file, and the client area
+# is then exactly the picture that our Linux build draws for that file; a
+# second file replaces the chart; Cancel keeps it; a file named
+# 価格データ.tsv, whose name the dialog returns in code page 932, charts
+# too; File > Exit (Alt+F, X) ends the program with exit code 0.
+#
+#   open_and_chart.sh QUORVANE_EXE INSPECT_WINDOW_EXE PREFIX GUI_PICTURE RENDER_CHART
+#                     GENERATE_SAMPLE SAMPLE GUI_KEYMAP OUTPUT_DIR
+set -euo pipefail
+program=$1
+inspect=$2
+prefix=$3
+picture=$4
+render=$5
+generate=$6
+sample=$7
+keymap=$8
+output=$9
+here=$(dirname "$0")
+source "$here/../gui/lib.sh"
+source "$here/lib.sh"
+
+gui_start_xvfb
+wine_use_prefix "$prefix"
+trap 'wine_stop; gui_cleanup' EXIT
+
+# The sample and two more files from its generator, each with the chart
+# that the Linux build draws for it.
+files=$gui_tmp/files
+mkdir -p "$files"
+cp "$sample" "$files/sample.tsv"
+"$generate" 150 7 >"$files/second.tsv"
+"$generate" 90 11 >"$files/価格データ.tsv"
+for name in sample second 価格データ; do
+  "$render" "$gui_tmp/$name.bmp" --file "$files/$name.tsv" || gui_fail "cannot draw $name.tsv"
+done
+
+inspect() { wine_run wine "$inspect" "$@" | tr -d '\r'; }
+# filter_selected N: the open dialog has the N-th filter chosen, from 0.
+filter_selected() { [ "$(inspect filters 開く | tail -n 1)" = "selected $1" ]; }
+
+wine_run wine "$program" >"$gui_tmp/program.log" 2>&1 &
+gui_pid=$!
+gui_wid=$(timeout "$gui_timeout" xdotool search --sync --onlyvisible --name '^Quorvane$' |
+  head -n 1) || true
+[ -n "$gui_wid" ] || gui_fail "no window named Quorvane appeared"
+# The windows, menus too, belong to the Windows process, which the wine
+# command starts as a process of its own.
+gui_window_pid=$(xprop -id "$gui_wid" _NET_WM_PID | sed -n 's/.* = //p') ||
+  gui_fail "the window Quorvane tells no process id"
+# Wine draws the frame, so the client area is found from inside.
+read -r left top width height < <(inspect client CWindow Quorvane) ||
+  gui_fail "the window Quorvane has no client area"
+shot=$gui_tmp/client.ppm
+client_shot() {
+  import -window root -crop "${width}x${height}+${left}+${top}" +repage -depth 8 "ppm:$shot"
+}
+shows_start() { client_shot && "$picture" start "$shot"; }
+shows() { client_shot && "$picture" client "$shot" "$gui_tmp/$1.bmp"; }
+expect_chart() {
+  if ! gui_poll "$gui_timeout" shows "$1"; then
+    mkdir -p "$output" && cp "$shot" "$output/windows_$1.ppm" || true
+    "$picture" client "$shot" "$gui_tmp/$1.bmp" || true
+    gui_fail "$2; the client area is in $output/windows_$1.ppm"
+  fi
+}
+
+gui_poll "$gui_timeout" shows_start || gui_fail "the start picture never showed"
+
+# Every dialog starts with the data-file filter, whatever was chosen before.
+dialog=""
+open_dialog() {
+  gui_menu "$gui_wid" alt+f o
+  dialog=$(timeout "$gui_timeout" xdotool search --sync --onlyvisible --name '^開く$' |
+    head -n 1) || true
+  [ -n "$dialog" ] || gui_fail "File > Open showed no dialog titled 開く"
+  local filters
+  filters=$(inspect filters 開く)
+  [ "$filters" = $'データファイル(*.tsv)\nすべてのファイル(*.*)\nselected 0' ] ||
+    gui_fail "the dialog's filters are not the program's, the data-file filter first: $filters"
+}
+wait_dialog_closed() {
+  gui_poll "$gui_timeout" gui_no_window_named '開く' || gui_fail "the dialog did not close"
+}
+# Types the file's path into the dialog's file name box, in place of the
+# path the box shows from the time before, and presses Enter. Drive Z: is
+# the root of the file system.
+choose() {
+  local path="Z:$files/$1"
+  path=${path//\//\\}
+  "$keymap" "$path" || gui_fail "cannot map the keys for $path"
+  gui_keys "$dialog" alt+n Home shift+End
+  xdotool type --delay 10 "$path"
+  xdotool key Return
+  wait_dialog_closed
+}
+
+open_dialog
+choose sample.tsv
+expect_chart sample "File > Open does not show the sample's chart"
+
+open_dialog
+# The other filter this time, which the next dialog does not keep.
+gui_keys "$dialog" alt+t Down
+gui_poll "$gui_timeout" filter_selected 1 || gui_fail "the dialog did not take the other filter"
+choose second.tsv
+expect_chart second "a second file does not replace the chart"
+
+open_dialog
+gui_keys "$dialog" Escape
+wait_dialog_closed
+expect_chart second "Cancel does not keep the chart"
+
+open_dialog
+choose 価格データ.tsv
+expect_chart 価格データ "the file named 価格データ.tsv is not charted"
+
+gui_menu "$gui_wid" alt+f x
+gui_wait_exit
+echo "PASS: quorvane.exe under Wine charts three files, keeps the chart on Cancel, exits with 0"
