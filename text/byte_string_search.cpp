@@ -6,7 +6,6 @@
 #include <cstdio>
 #include <cstring>
 #include <new>
-#include <vector>
 
 namespace {
 
@@ -131,33 +130,30 @@ int32_t CByteString::ReplaceAll(const char* pattern, int32_t patternCount, const
     return 0;
   const int32_t matches = CountMatches(pattern, patternCount);
   if (matches == 0) return 0;
-  std::vector<int32_t> cuts;
-  try {
-    cuts.reserve(static_cast<size_t>(matches));
-  } catch (const std::bad_alloc&) {
-    return 0;
-  }
-  // At most as many cuts as matches, which may overlap; so no push_back
-  // can allocate.
+  // At most as many cuts as matches, which may overlap.
+  int32_t* cuts = static_cast<int32_t*>(AllocBytes(int64_t(matches) * int64_t(sizeof(int32_t))));
+  if (cuts == nullptr) return 0;
+  int32_t cutCount = 0;
   for (int32_t q = Find(0, pattern, patternCount); q >= 0;
        q = Find(q + patternCount, pattern, patternCount))
-    cuts.push_back(q);
+    cuts[cutCount++] = q;
   const SStorage old = Detach();
   bool complete = true;
   int32_t start = 0;
-  for (size_t i = 0; i <= cuts.size() && complete; ++i) {
-    const int32_t end = i < cuts.size() ? cuts[i] : old.nLength;
+  for (int32_t i = 0; i <= cutCount && complete; ++i) {
+    const int32_t end = i < cutCount ? cuts[i] : old.nLength;
     if (end > start) complete = Append(old.pData + start, end - start);
-    if (complete && i < cuts.size() && replacementCount > 0)
+    if (complete && i < cutCount && replacementCount > 0)
       complete = Append(replacement, replacementCount);
     start = end + patternCount;
   }
+  FreeBytes(cuts);
   if (!complete) {
     Restore(old);
     return 0;
   }
   FreeBytes(old.pData);
-  return static_cast<int32_t>(cuts.size());
+  return cutCount;
 }
 
 int32_t CByteString::ReplaceAll(const char* pattern, const char* replacement) {
