@@ -17,7 +17,10 @@ bool CountdownFires() {
 }
 
 #ifdef QUORVANE_PLAIN_STORAGE
-void* Obtain(int64_t count) { return ::operator new(static_cast<std::size_t>(count), std::nothrow); }
+void* Obtain(int64_t count) {
+  if (static_cast<uint64_t>(count) > PTRDIFF_MAX) return nullptr;
+  return ::operator new(static_cast<std::size_t>(count), std::nothrow);
+}
 void Release(void* p) { ::operator delete(p); }
 bool Figures(SAllocStats*) { return false; }
 #else
@@ -39,7 +42,6 @@ bool Figures(SAllocStats* stats) {
 void* AllocBytes(int64_t count) {
   if (count < 1) return nullptr;
   if (failureCheck != nullptr && failureCheck()) return nullptr;
-  if (static_cast<uint64_t>(count) > PTRDIFF_MAX) return nullptr;
   return Obtain(count);
 }
 

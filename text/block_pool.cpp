@@ -6,85 +6,48 @@
 
 namespace {
 
-constexpr int64_t kHeaderBytes = 64;
-constexpr int64_t kSmallLimit = 8192;
 // A new region holds at least this many pages (4 MiB).
 constexpr int64_t kRegionPages = 64;
 // Regions are far smaller than this; it keeps page counts in 32 bits.
 constexpr int64_t kLargestRequest = (int64_t(1) << 30) * 64;
 
-enum : uint8_t { kFree, kSlab, kLarge };
-
 // Size classes: steps of 8 bytes up to 128, then four steps per doubling up
 // to 8192. A block's address is a multiple of 8 and of the largest power of
 // two that divides its class, so an object of any size that rounds up to
 // the class finds the alignment it needs.
-int SizeClass(int64_t bytes) {
-  if (bytes <= 128) return static_cast<int>((bytes + 7) >> 3) - 1;
-  const uint64_t last = static_cast<uint64_t>(bytes - 1);
-  const int shift = 61 - __builtin_clzll(last);  // the bit width of last, less 3
-  return 16 + (shift - 5) * 4 + static_cast<int>(last >> shift) - 4;
+constexpr int32_t ClassBytes(int sizeClass) {
+  return sizeClass < 16 ? (sizeClass + 1) * 8
+                        : (5 + (sizeClass - 16) % 4) << (5 + (sizeClass - 16) / 4);
 }
 
-constexpr int32_t ClassBytes(int sizeClass) {
-  return sizeClass < 16 ? (sizeClass + 1) * 8 : (5 + (sizeClass - 16) % 4) << (5 + (sizeClass - 16) / 4);
+template <size_t kEntries>
+constexpr std::array<uint8_t, kEntries> ClassesOfEighths() {
+  std::array<uint8_t, kEntries> classes = {};
+  int sizeClass = 0;
+  for (size_t eighths = 1; eighths < kEntries; ++eighths) {
+    while (ClassBytes(sizeClass) < int32_t(eighths * 8)) ++sizeClass;
+    classes[eighths] = static_cast<uint8_t>(sizeClass);
+  }
+  return classes;
 }
 
 }  // namespace
 
-struct CBlockPool::SSpan {
-  // Links in the list of a size class's slabs with room, or in a bin.
-  SSpan* pNext;
-  SSpan* pPrev;
-  // Slab: freed blocks, each holding the address of the next.
-  void* pFree;
-  // Slab: the first block never handed out, and the end of the last one.
-  char* pBump;
-  char* pLimit;
-  int32_t nPages;
-  // The length of the span just before this one in its region; 0 for the
-  // region's first span.
-  int32_t nPrevPages;
-  // Slab: blocks handed out, and their size.
-  int32_t nLive;
-  int32_t nBlockBytes;
-  uint8_t nKind;
-  uint8_t nClass;
-  bool bLast;  // the last span of its region
-  bool bListed;
+const std::array<uint8_t, CBlockPool::kSmallLimit / 8 + 1> CBlockPool::kClassOfEighths =
+    ClassesOfEighths<CBlockPool::kSmallLimit / 8 + 1>();
+static_assert(ClassBytes(39) == 8192, "the last size class holds the largest small block");
 
-  char* Bytes() { return reinterpret_cast<char*>(this); }
-  int64_t SizeBytes() const { return nPages * kPageBytes; }
-  SSpan* Next() { return reinterpret_cast<SSpan*>(Bytes() + SizeBytes()); }
-  SSpan* Prev() { return reinterpret_cast<SSpan*>(Bytes() - nPrevPages * kPageBytes); }
-  bool IsRegion() const { return nPrevPages == 0 && bLast; }
-  bool HasRoom() const { return pFree != nullptr || pBump < pLimit; }
-  static SSpan* Of(void* p) {
-    return reinterpret_cast<SSpan*>(reinterpret_cast<uintptr_t>(p) &
-                                    ~static_cast<uintptr_t>(kPageBytes - 1));
-  }
-};
-
-void* CBlockPool::Allocate(int64_t bytes) {
+void* CBlockPool::AllocateSlow(int64_t bytes) {
   if (bytes > kSmallLimit) return AllocateLarge(bytes);
-  const int sizeClass = SizeClass(bytes);
+  const int sizeClass = kClassOfEighths[(bytes + 7) >> 3];
+  // The first slab is used up; the next in the list has room, since a slab
+  // that runs out leaves the list the next time it is first.
   SSpan* slab = m_pSlabs[sizeClass];
-  if (slab == nullptr) return AllocateFromNewSlab(sizeClass);
-  void* block = slab->pFree;
-  if (block != nullptr) {
-    slab->pFree = *static_cast<void**>(block);
-  } else if (slab->pBump < slab->pLimit) {
-    block = slab->pBump;
-    slab->pBump += slab->nBlockBytes;
-  } else {
-    // The first slab is used up; the next in the list has room, since a
-    // slab that runs out leaves the list the next time it is first.
+  if (slab != nullptr) {
     UnlistSlab(slab);
-    return Allocate(bytes);
+    if (m_pSlabs[sizeClass] != nullptr) return Allocate(bytes);
   }
-  ++slab->nLive;
-  m_nInUse += slab->nBlockBytes;
-  return block;
+  return AllocateFromNewSlab(sizeClass);
 }
 
 void* CBlockPool::AllocateFromNewSlab(int sizeClass) {
@@ -115,9 +78,7 @@ void* CBlockPool::AllocateLarge(int64_t bytes) {
   return span->Bytes() + kHeaderBytes;
 }
 
-void CBlockPool::Free(void* p) {
-  if (p == nullptr) return;
-  SSpan* span = SSpan::Of(p);
+void CBlockPool::FreeSlow(SSpan* span, void* p) {
   if (span->nKind == kSlab) {
     FreeSlabBlock(span, p);
     return;
@@ -166,8 +127,13 @@ void CBlockPool::UnlistSlab(SSpan* slab) {
   slab->bListed = false;
 }
 
+int CBlockPool::BinOf(const SSpan* span) {
+  if (span->bBig) return kBigBin;
+  return span->nPages < kLongBin ? span->nPages : kLongBin;
+}
+
 void CBlockPool::Bin(SSpan* span) {
-  SSpan*& first = m_pBins[span->nPages < kBinCount - 1 ? span->nPages : kBinCount - 1];
+  SSpan*& first = m_pBins[BinOf(span)];
   span->pPrev = nullptr;
   span->pNext = first;
   if (first != nullptr) first->pPrev = span;
@@ -178,18 +144,17 @@ void CBlockPool::Unbin(SSpan* span) {
   if (span->pPrev != nullptr)
     span->pPrev->pNext = span->pNext;
   else
-    m_pBins[span->nPages < kBinCount - 1 ? span->nPages : kBinCount - 1] = span->pNext;
+    m_pBins[BinOf(span)] = span->pNext;
   if (span->pNext != nullptr) span->pNext->pPrev = span->pPrev;
 }
 
 CBlockPool::SSpan* CBlockPool::TakeSpan(int64_t pages) {
   SSpan* span = nullptr;
-  for (int64_t bin = pages; bin < kBinCount - 1 && span == nullptr; ++bin) span = m_pBins[bin];
-  // The longest spans share the last bin: the shortest that fits.
-  if (span == nullptr) {
-    for (SSpan* s = m_pBins[kBinCount - 1]; s != nullptr; s = s->pNext) {
-      if (s->nPages >= pages && (span == nullptr || s->nPages < span->nPages)) span = s;
-    }
+  if (pages > kRegionPages) {
+    span = ShortestFit(m_pBins[kBigBin], pages);
+  } else {
+    for (int64_t bin = pages; bin < kLongBin && span == nullptr; ++bin) span = m_pBins[bin];
+    if (span == nullptr) span = ShortestFit(m_pBins[kLongBin], pages);
   }
   if (span != nullptr) {
     Unbin(span);
@@ -204,6 +169,7 @@ CBlockPool::SSpan* CBlockPool::TakeSpan(int64_t pages) {
     rest->nPages = static_cast<int32_t>(span->nPages - pages);
     rest->nPrevPages = static_cast<int32_t>(pages);
     rest->bLast = span->bLast;
+    rest->bBig = span->bBig;
     if (!rest->bLast) rest->Next()->nPrevPages = rest->nPages;
     span->nPages = static_cast<int32_t>(pages);
     span->bLast = false;
@@ -223,6 +189,7 @@ CBlockPool::SSpan* CBlockPool::NewRegion(int64_t pages) {
   span->nPages = static_cast<int32_t>(regionPages);
   span->nPrevPages = 0;
   span->bLast = true;
+  span->bBig = regionPages > kRegionPages;
   m_nHeld += span->SizeBytes();
   m_nIdle += span->SizeBytes();
   return span;
@@ -249,15 +216,28 @@ void CBlockPool::FreeSpan(SSpan* span) {
 }
 
 bool CBlockPool::MayRelease() const {
-  return m_nIdle > (m_nInUse > kIdleFloor ? m_nInUse : kIdleFloor);
+  return m_nIdle > (2 * m_nInUse > kIdleFloor ? 2 * m_nInUse : kIdleFloor);
 }
 
-// Every wholly free region is a span of at least kRegionPages pages, so it
-// lies in the last bin.
+CBlockPool::SSpan* CBlockPool::ShortestFit(SSpan* first, int64_t pages) {
+  SSpan* fit = nullptr;
+  for (SSpan* span = first; span != nullptr; span = span->pNext) {
+    if (span->nPages >= pages && (fit == nullptr || span->nPages < fit->nPages)) fit = span;
+  }
+  return fit;
+}
+
+// A wholly free region lies in the bin of the large blocks' regions or, as
+// a span of at least kRegionPages pages, in the long bin. The regions of
+// large blocks go first: the small blocks of every read want the others.
 void CBlockPool::TrimIdle() {
   FreeEmptySlabs();
-  SSpan* span = m_pBins[kBinCount - 1];
-  while (span != nullptr && MayRelease()) {
+  for (int bin : {kBigBin, kLongBin}) ReleaseWholeRegions(bin, true);
+}
+
+void CBlockPool::ReleaseWholeRegions(int bin, bool onlyBeyondTheBound) {
+  for (SSpan* span = m_pBins[bin]; span != nullptr;) {
+    if (onlyBeyondTheBound && !MayRelease()) return;
     SSpan* next = span->pNext;
     if (span->IsRegion()) ReleaseRegion(span);
     span = next;
@@ -284,11 +264,5 @@ CBlockPool::SStats CBlockPool::Stats() const { return {m_nInUse, m_nHeld}; }
 
 void CBlockPool::ReleaseAll() {
   FreeEmptySlabs();
-  for (SSpan*& first : m_pBins) {
-    for (SSpan* span = first; span != nullptr;) {
-      SSpan* next = span->pNext;
-      if (span->IsRegion()) ReleaseRegion(span);
-      span = next;
-    }
-  }
+  for (int bin = 0; bin < kBinCount; ++bin) ReleaseWholeRegions(bin, false);
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <array>
 #include <cstdint>
 
 // Storage for many small blocks and a few large ones, for one thread.
@@ -11,12 +12,14 @@
 // page of its span, so the header of any block is found by rounding its
 // address down to the page: Free needs no size.
 //
-// A freed span merges with the free spans beside it and serves the next
-// request of any kind, so the memory of a large text that was freed holds
-// the small strings made next. A region that becomes wholly free goes back
-// to the system once the free spans would otherwise hold more than the
-// bytes in use, or kIdleFloor if that is more: after a large file is
-// replaced by a small one the pool keeps about what the small one uses.
+// Common regions are 4 MiB; a block of more gets a region of its own,
+// whose free spans then serve only such blocks, so that the small blocks
+// made meanwhile cannot keep the next large text from its pages. Freed
+// spans merge with the free spans beside them. A region that becomes wholly
+// free goes back to the system once the free spans would otherwise hold
+// more than twice the bytes in use, or kIdleFloor if that is more: the same
+// work done again finds its storage, and after a large file is replaced by
+// a small one the pool keeps about three times what the small one uses.
 class CBlockPool {
  public:
   struct SStats {
@@ -29,7 +32,7 @@ class CBlockPool {
 
   // A page; also the alignment of every region.
   static constexpr int64_t kPageBytes = int64_t(64) << 10;
-  // Free spans up to this many bytes stay whatever is in use.
+  // Free spans up to this many bytes stay however little is in use.
   static constexpr int64_t kIdleFloor = int64_t(4) << 20;
 
   constexpr CBlockPool() = default;
@@ -48,14 +51,61 @@ class CBlockPool {
   void ReleaseAll();
 
  private:
-  struct SSpan;
+  static constexpr int64_t kHeaderBytes = 64;
+  static constexpr int64_t kSmallLimit = 8192;
   static constexpr int kClassCount = 40;
-  // Bins of free spans by length: one bin for each length below
-  // kBinCount - 1 pages, the last for every longer span.
-  static constexpr int kBinCount = 32;
+  enum : uint8_t { kFree, kSlab, kLarge };
 
+  // The header at the start of every span.
+  struct SSpan {
+    // Links in the list of a size class's slabs with room, or in a bin.
+    SSpan* pNext;
+    SSpan* pPrev;
+    // Slab: freed blocks, each holding the address of the next.
+    void* pFree;
+    // Slab: the first block never handed out, and the end of the last one.
+    char* pBump;
+    char* pLimit;
+    int32_t nPages;
+    // The length of the span just before this one in its region; 0 for
+    // the region's first span.
+    int32_t nPrevPages;
+    // Slab: blocks handed out, and their size.
+    int32_t nLive;
+    int32_t nBlockBytes;
+    uint8_t nKind;
+    uint8_t nClass;
+    bool bLast;  // the last span of its region
+    bool bListed;
+    // Of a region made for one large block: its free spans serve only
+    // large blocks, so that no slab keeps it from the next one.
+    bool bBig;
+
+    char* Bytes() { return reinterpret_cast<char*>(this); }
+    int64_t SizeBytes() const { return nPages * kPageBytes; }
+    SSpan* Next() { return reinterpret_cast<SSpan*>(Bytes() + SizeBytes()); }
+    SSpan* Prev() { return reinterpret_cast<SSpan*>(Bytes() - nPrevPages * kPageBytes); }
+    bool IsRegion() const { return nPrevPages == 0 && bLast; }
+    static SSpan* Of(void* p) {
+      return reinterpret_cast<SSpan*>(reinterpret_cast<uintptr_t>(p) &
+                                      ~static_cast<uintptr_t>(kPageBytes - 1));
+    }
+  };
+
+  // The size class of each request up to kSmallLimit, by its eighths.
+  static const std::array<uint8_t, kSmallLimit / 8 + 1> kClassOfEighths;
+
+  // Bins of free spans: one for each length below kLongBin pages, one for
+  // the longer spans of the common regions, one for the spans of regions
+  // made for a large block.
+  static constexpr int kLongBin = 31;
+  static constexpr int kBigBin = 32;
+  static constexpr int kBinCount = 33;
+
+  void* AllocateSlow(int64_t bytes);
   void* AllocateFromNewSlab(int sizeClass);
   void* AllocateLarge(int64_t bytes);
+  void FreeSlow(SSpan* span, void* p);
   void FreeSlabBlock(SSpan* slab, void* block);
   // A span of exactly `pages` pages, cut from a free span or a new region.
   SSpan* TakeSpan(int64_t pages);
@@ -64,7 +114,10 @@ class CBlockPool {
   // Gives back wholly free regions while the free spans hold more than
   // they may.
   void TrimIdle();
+  void ReleaseWholeRegions(int bin, bool onlyBeyondTheBound);
   void ReleaseRegion(SSpan* region);
+  static SSpan* ShortestFit(SSpan* first, int64_t pages);
+  static int BinOf(const SSpan* span);
   // The slabs kept empty at the head of their class go back to the spans.
   void FreeEmptySlabs();
   bool MayRelease() const;
@@ -81,3 +134,39 @@ class CBlockPool {
   // Bytes in free spans.
   int64_t m_nIdle = 0;
 };
+
+// The common cases inline: a block of a slab with room taken, or given back
+// to a slab that had room and keeps blocks in use.
+inline void* CBlockPool::Allocate(int64_t bytes) {
+  if (bytes <= kSmallLimit) {
+    SSpan* slab = m_pSlabs[kClassOfEighths[(bytes + 7) >> 3]];
+    if (slab != nullptr) {
+      void* block = slab->pFree;
+      if (block != nullptr) {
+        slab->pFree = *static_cast<void**>(block);
+      } else if (slab->pBump < slab->pLimit) {
+        block = slab->pBump;
+        slab->pBump += slab->nBlockBytes;
+      }
+      if (block != nullptr) {
+        ++slab->nLive;
+        m_nInUse += slab->nBlockBytes;
+        return block;
+      }
+    }
+  }
+  return AllocateSlow(bytes);
+}
+
+inline void CBlockPool::Free(void* p) {
+  if (p == nullptr) return;
+  SSpan* span = SSpan::Of(p);
+  if (span->nKind == kSlab && span->bListed && span->nLive > 1) {
+    *static_cast<void**>(p) = span->pFree;
+    span->pFree = p;
+    --span->nLive;
+    m_nInUse -= span->nBlockBytes;
+    return;
+  }
+  FreeSlow(span, p);
+}

@@ -24,37 +24,49 @@ int64_t FileSize(std::FILE* file) {
   return size;
 }
 
+// The index of the first byte c in data[from, length), or -1.
+int32_t IndexOf(const char* data, int32_t length, int32_t from, char c) {
+  const void* hit = std::memchr(data + from, c, static_cast<size_t>(length - from));
+  if (hit == nullptr) return -1;
+  return static_cast<int32_t>(static_cast<const char*>(hit) - data);
+}
+
+// Scans data[from, length) for the first pattern byte. When the window that
+// starts there ends in a byte that the pattern does not contain, no
+// occurrence can start anywhere in that window, and the scan skips it whole.
+int32_t IndexOfPattern(const char* data, int32_t length, int32_t from, const char* bytes,
+                       int32_t count) {
+  const int32_t lastStart = length - count;
+  int32_t p = from;
+  while (p <= lastStart) {
+    const void* hit = std::memchr(data + p, bytes[0], static_cast<size_t>(lastStart - p + 1));
+    if (hit == nullptr) return -1;
+    p = static_cast<int32_t>(static_cast<const char*>(hit) - data);
+    if (std::memchr(bytes, data[p + count - 1], static_cast<size_t>(count)) == nullptr) {
+      p += count;
+      continue;
+    }
+    if (std::memcmp(data + p, bytes, static_cast<size_t>(count)) == 0) return p;
+    ++p;
+  }
+  return -1;
+}
+
 }  // namespace
 
 int32_t CByteString::FindChar(int32_t from, char c) const {
   if (from < 0 || from >= m_nLength) return -1;
-  const void* hit = std::memchr(m_pData + from, c, m_nLength - from);
-  if (hit == nullptr) return -1;
-  return static_cast<int32_t>(static_cast<const char*>(hit) - m_pData);
+  return IndexOf(m_pData, m_nLength, from, c);
 }
 
 int32_t CByteString::FindChar(char c) const { return FindChar(0, c); }
 
-// Scans for the first pattern byte. When the window that starts there ends in
-// a byte that the pattern does not contain, no occurrence can start anywhere
-// in that window, and the scan skips it whole.
 int32_t CByteString::Find(int32_t from, const char* bytes, int32_t count) const {
   if (from < 0 || bytes == nullptr || count < 1) return -1;
   if (count > m_nLength - from) return -1;
-  const int32_t lastStart = m_nLength - count;
-  int32_t p = from;
-  while (p <= lastStart) {
-    const void* hit = std::memchr(m_pData + p, bytes[0], lastStart - p + 1);
-    if (hit == nullptr) return -1;
-    p = static_cast<int32_t>(static_cast<const char*>(hit) - m_pData);
-    if (std::memchr(bytes, m_pData[p + count - 1], count) == nullptr) {
-      p += count;
-      continue;
-    }
-    if (std::memcmp(m_pData + p, bytes, count) == 0) return p;
-    ++p;
-  }
-  return -1;
+  // A window of one byte is that byte: the first match is the occurrence.
+  if (count == 1) return IndexOf(m_pData, m_nLength, from, bytes[0]);
+  return IndexOfPattern(m_pData, m_nLength, from, bytes, count);
 }
 
 int32_t CByteString::Find(const char* bytes, int32_t count) const { return Find(0, bytes, count); }
