@@ -150,12 +150,9 @@ void CBlockPool::Unbin(SSpan* span) {
 
 CBlockPool::SSpan* CBlockPool::TakeSpan(int64_t pages) {
   SSpan* span = nullptr;
-  if (pages > kRegionPages) {
-    span = ShortestFit(m_pBins[kBigBin], pages);
-  } else {
-    for (int64_t bin = pages; bin < kLongBin && span == nullptr; ++bin) span = m_pBins[bin];
-    if (span == nullptr) span = ShortestFit(m_pBins[kLongBin], pages);
-  }
+  for (int64_t bin = pages; bin < kLongBin && span == nullptr; ++bin) span = m_pBins[bin];
+  if (span == nullptr) span = ShortestFit(m_pBins[kLongBin], pages);
+  if (span == nullptr) span = ShortestFit(m_pBins[kBigBin], pages);
   if (span != nullptr) {
     Unbin(span);
   } else {
@@ -227,9 +224,8 @@ CBlockPool::SSpan* CBlockPool::ShortestFit(SSpan* first, int64_t pages) {
   return fit;
 }
 
-// A wholly free region lies in the bin of the large blocks' regions or, as
-// a span of at least kRegionPages pages, in the long bin. The regions of
-// large blocks go first: the small blocks of every read want the others.
+// A wholly free common region is a span of kRegionPages pages, so it lies in
+// the long bin. The regions of large blocks go first.
 void CBlockPool::TrimIdle() {
   FreeEmptySlabs();
   for (int bin : {kBigBin, kLongBin}) ReleaseWholeRegions(bin, true);

@@ -12,14 +12,15 @@
 // page of its span, so the header of any block is found by rounding its
 // address down to the page: Free needs no size.
 //
-// Common regions are 4 MiB; a block of more gets a region of its own,
-// whose free spans then serve only such blocks, so that the small blocks
-// made meanwhile cannot keep the next large text from its pages. Freed
-// spans merge with the free spans beside them. A region that becomes wholly
-// free goes back to the system once the free spans would otherwise hold
-// more than twice the bytes in use, or kIdleFloor if that is more: the same
-// work done again finds its storage, and after a large file is replaced by
-// a small one the pool keeps about three times what the small one uses.
+// Regions are 4 MiB, or as large as a larger block needs. A freed span
+// merges with the free spans beside it and serves the next request of any
+// kind, so that the pages of a text that was let go hold the strings made
+// next; small requests go to the common regions first, so that what lives
+// long does not keep the large regions from going back. A region that becomes wholly free goes back to the system once the
+// free spans would otherwise hold more than twice the bytes in use, or
+// kIdleFloor if that is more: the same work done again finds its storage,
+// and after a large file is replaced by a small one the pool keeps about
+// three times what the small one uses, or the floor.
 class CBlockPool {
  public:
   struct SStats {
@@ -77,8 +78,7 @@ class CBlockPool {
     uint8_t nClass;
     bool bLast;  // the last span of its region
     bool bListed;
-    // Of a region made for one large block: its free spans serve only
-    // large blocks, so that no slab keeps it from the next one.
+    // Of a region made for a block larger than a common region.
     bool bBig;
 
     char* Bytes() { return reinterpret_cast<char*>(this); }
@@ -95,9 +95,10 @@ class CBlockPool {
   // The size class of each request up to kSmallLimit, by its eighths.
   static const std::array<uint8_t, kSmallLimit / 8 + 1> kClassOfEighths;
 
-  // Bins of free spans: one for each length below kLongBin pages, one for
-  // the longer spans of the common regions, one for the spans of regions
-  // made for a large block.
+  // Bins of free spans: one for each length below kLongBin pages and one
+  // for the longer spans of the common regions; one for the free spans of
+  // the regions made for large blocks, which serve small requests only when
+  // the common regions have no room.
   static constexpr int kLongBin = 31;
   static constexpr int kBigBin = 32;
   static constexpr int kBinCount = 33;
