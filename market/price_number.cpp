@@ -89,25 +89,20 @@ double ParseDecimal(const char* text) {
   bool negative = false;
   if (*p == '+' || *p == '-') negative = *p++ == '-';
 
+  // Leading zeros add nothing, so the significand wraps only past 19
+  // significant digits, when it is not used.
   const char* start = p;
-  uint64_t significand = 0;  // wraps past 19 digits, when it is not used
-  int significantDigits = 0;
+  uint64_t significand = 0;
+  for (; IsDigit(*p); ++p) significand = significand * 10 + uint64_t(*p - '0');
+  int64_t digits = p - start;
   int64_t exponent = 0;
-  bool anyDigit = false;
-  auto take = [&](char digit) {
-    anyDigit = true;
-    if (significantDigits == 0 && digit == '0') return;
-    ++significantDigits;
-    significand = significand * 10 + uint64_t(digit - '0');
-  };
-  for (; IsDigit(*p); ++p) take(*p);
   if (*p == '.') {
-    for (++p; IsDigit(*p); ++p) {
-      take(*p);
-      --exponent;
-    }
+    const char* fraction = ++p;
+    for (; IsDigit(*p); ++p) significand = significand * 10 + uint64_t(*p - '0');
+    exponent = fraction - p;
+    digits += p - fraction;
   }
-  if (!anyDigit) return 0.0;
+  if (digits == 0) return 0.0;
   const char* end = p;
   if (*p == 'e' || *p == 'E') {
     const char* q = p + 1;
@@ -120,6 +115,11 @@ double ParseDecimal(const char* text) {
       exponent += negativeExponent ? -e : e;
       end = q;
     }
+  }
+  int64_t significantDigits = digits;
+  if (digits > kExactDigits) {
+    for (const char* z = start; z < end && (*z == '0' || *z == '.'); ++z)
+      if (*z == '0') --significantDigits;
   }
 
   double value = 0.0;

@@ -94,10 +94,11 @@ void CBlockPool::FreeSlabBlock(SSpan* slab, void* block) {
   m_nInUse -= slab->nBlockBytes;
   if (!slab->bListed) ListSlab(slab);
   if (--slab->nLive > 0) return;
-  // An empty slab that is its class's only one with room stays until the
-  // pool trims, so that a block freed and asked for again and again costs
-  // no span.
-  if (m_pSlabs[slab->nClass] == slab && slab->pNext == nullptr) return;
+  // An empty slab of a common region that is its class's only one with room
+  // stays until the pool trims, so that a block freed and asked for again
+  // and again costs no span. One in a large block's region goes, lest a
+  // block that lives long settle there.
+  if (!slab->bBig && m_pSlabs[slab->nClass] == slab && slab->pNext == nullptr) return;
   UnlistSlab(slab);
   FreeSpan(slab);
   if (MayRelease()) TrimIdle();
@@ -150,7 +151,7 @@ void CBlockPool::Unbin(SSpan* span) {
 
 CBlockPool::SSpan* CBlockPool::TakeSpan(int64_t pages) {
   SSpan* span = nullptr;
-  for (int64_t bin = pages; bin < kLongBin && span == nullptr; ++bin) span = m_pBins[bin];
+  for (int64_t bin = pages; bin < kLongBin && span == nullptr; ++bin) span = Lowest(m_pBins[bin]);
   if (span == nullptr) span = ShortestFit(m_pBins[kLongBin], pages);
   if (span == nullptr) span = ShortestFit(m_pBins[kBigBin], pages);
   if (span != nullptr) {
@@ -214,6 +215,15 @@ void CBlockPool::FreeSpan(SSpan* span) {
 
 bool CBlockPool::MayRelease() const {
   return m_nIdle > (2 * m_nInUse > kIdleFloor ? 2 * m_nInUse : kIdleFloor);
+}
+
+// Of spans of one length, the one at the lowest address: what is made for a
+// long time then gathers in few regions and keeps few from going back.
+CBlockPool::SSpan* CBlockPool::Lowest(SSpan* first) {
+  SSpan* lowest = first;
+  for (SSpan* span = first; span != nullptr; span = span->pNext)
+    if (span < lowest) lowest = span;
+  return lowest;
 }
 
 CBlockPool::SSpan* CBlockPool::ShortestFit(SSpan* first, int64_t pages) {

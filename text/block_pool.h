@@ -118,6 +118,7 @@ class CBlockPool {
   void ReleaseWholeRegions(int bin, bool onlyBeyondTheBound);
   void ReleaseRegion(SSpan* region);
   static SSpan* ShortestFit(SSpan* first, int64_t pages);
+  static SSpan* Lowest(SSpan* first);
   static int BinOf(const SSpan* span);
   // The slabs kept empty at the head of their class go back to the spans.
   void FreeEmptySlabs();

@@ -31,9 +31,18 @@ int32_t IndexOf(const char* data, int32_t length, int32_t from, char c) {
   return static_cast<int32_t>(static_cast<const char*>(hit) - data);
 }
 
+// Whether c is one of the count bytes.
+bool Holds(const char* bytes, int32_t count, char c) {
+  for (int32_t i = 0; i < count; ++i)
+    if (bytes[i] == c) return true;
+  return false;
+}
+
 // Scans data[from, length) for the first pattern byte. When the window that
 // starts there ends in a byte that the pattern does not contain, no
 // occurrence can start anywhere in that window, and the scan skips it whole.
+// Patterns are short (a line end, a separator), so the window is tested in
+// place rather than through memchr and memcmp.
 int32_t IndexOfPattern(const char* data, int32_t length, int32_t from, const char* bytes,
                        int32_t count) {
   const int32_t lastStart = length - count;
@@ -42,11 +51,13 @@ int32_t IndexOfPattern(const char* data, int32_t length, int32_t from, const cha
     const void* hit = std::memchr(data + p, bytes[0], static_cast<size_t>(lastStart - p + 1));
     if (hit == nullptr) return -1;
     p = static_cast<int32_t>(static_cast<const char*>(hit) - data);
-    if (std::memchr(bytes, data[p + count - 1], static_cast<size_t>(count)) == nullptr) {
+    if (!Holds(bytes, count, data[p + count - 1])) {
       p += count;
       continue;
     }
-    if (std::memcmp(data + p, bytes, static_cast<size_t>(count)) == 0) return p;
+    int32_t same = 1;
+    while (same < count && data[p + same] == bytes[same]) ++same;
+    if (same == count) return p;
     ++p;
   }
   return -1;
