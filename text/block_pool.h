@@ -16,11 +16,12 @@
 // merges with the free spans beside it and serves the next request of any
 // kind, so that the pages of a text that was let go hold the strings made
 // next; small requests go to the common regions first, so that what lives
-// long does not keep the large regions from going back. A region that becomes wholly free goes back to the system once the
-// free spans would otherwise hold more than twice the bytes in use, or
-// kIdleFloor if that is more: the same work done again finds its storage,
-// and after a large file is replaced by a small one the pool keeps about
-// three times what the small one uses, or the floor.
+// long does not keep the large regions from going back. A region that
+// becomes wholly free goes back to the system once the free spans would
+// otherwise hold more than twice the bytes in use, or kIdleFloor if that is
+// more: the same work done again finds its storage, and after a large file
+// is replaced by a small one the pool keeps little beyond the floor and
+// what the small one uses.
 class CBlockPool {
  public:
   struct SStats {
