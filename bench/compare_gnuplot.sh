@@ -83,6 +83,8 @@ header = "%9s %8s %7s %11s %8s %10s %10s %8s" % (
 if before:
     header += " %9s %9s" % ("before s", "before/q")
 header += " %12s %15s" % ("q peak/file", "bare peak/file")
+if before:
+    header += " %17s" % "before peak/file"
 print(header)
 for n in sizes:
     path = os.path.join(work, "prices_%s.tsv" % n)
@@ -112,6 +114,8 @@ for n in sizes:
     if before:
         line += " %9.3f %8.2fx" % (m["before"], m["before"] / m["q"])
     line += " %11.2fx %14.2fx" % (max(peaks["q"]) * 1024 / size, max(peaks["bare"]) * 1024 / size)
+    if before:
+        line += " %16.2fx" % (max(peaks["before"]) * 1024 / size)
     print(line, flush=True)
 print("load average at the end: %s" % " ".join(open("/proc/loadavg").read().split()[:3]))
 PY
