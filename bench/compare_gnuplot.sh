@@ -7,6 +7,8 @@
 # runs each program once on the same file, so that a change of the machine's
 # load falls on all of them alike; the figures are medians over the rounds,
 # with the ratios and each program's peak memory against the file's size.
+# A child's peak counts the pages of the Python that starts it (some 15 MB),
+# so the peak of small files says nothing of the program.
 #
 #   bash bench/compare_gnuplot.sh [--rounds N] [--before CHART_FILE] [LINES...]
 #
