@@ -44,8 +44,8 @@ bool Holds(const char* bytes, int32_t count, char c) {
 // Patterns are short (a line end, a separator), so the window is tested in
 // place rather than through memchr and memcmp. Kept out of Find, whose
 // one-byte search then needs no registers saved.
-[[gnu::noinline]] int32_t IndexOfPattern(const char* data, int32_t length, int32_t from, const char* bytes,
-                       int32_t count) {
+[[gnu::noinline]] int32_t IndexOfPattern(const char* data, int32_t length, int32_t from,
+                                         const char* bytes, int32_t count) {
   const int32_t lastStart = length - count;
   int32_t p = from;
   while (p <= lastStart) {

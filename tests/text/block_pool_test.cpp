@@ -98,7 +98,8 @@ TEST_F(CBlockPoolTest, MixedRequestsInRandomOrderNeverOverlap) {
       continue;
     }
     const uint32_t kind = next() % 100;
-    const int64_t bytes = kind < 90 ? 1 + next() % 200 : kind < 98 ? 1 + next() % 9000 : 1 + next() % 400000;
+    const uint32_t largest = kind < 90 ? 200 : kind < 98 ? 9000 : 400000;
+    const int64_t bytes = 1 + next() % largest;
     live.push_back(Take(bytes));
   }
   for (const SBlock& block : live) Give(block);
