@@ -50,47 +50,13 @@ int64_t DecimalExponent(const char* p, const char* end) {
   return exponent;
 }
 
-// Most prices have a handful of digits: their significand is an exact
-// integer below 2^53 and their power of ten is exact too, so one correctly
-// rounded multiplication or division gives the correctly rounded value,
-// without the general conversion.
-bool FastDecimal(const char* p, const char* end, double* value) {
-  static const double kPowers[] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,
+// The powers of ten that a double holds exactly.
+constexpr double kExactPowers[] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,
                                    1e8,  1e9,  1e10, 1e11, 1e12, 1e13, 1e14, 1e15,
                                    1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
-  uint64_t significand = 0;
-  int digits = 0;
-  int64_t exponent = 0;
-  bool seenPoint = false;
-  for (; p < end && *p != 'e' && *p != 'E'; ++p) {
-    if (*p == '.') {
-      seenPoint = true;
-      continue;
-    }
-    if (digits == 0 && *p == '0') {
-      if (seenPoint) --exponent;
-      continue;
-    }
-    if (++digits > 15) return false;
-    significand = significand * 10 + uint64_t(*p - '0');
-    if (seenPoint) --exponent;
-  }
-  if (p < end) {
-    ++p;
-    bool negative = false;
-    if (*p == '+' || *p == '-') negative = *p++ == '-';
-    int64_t e = 0;
-    for (; p < end; ++p) {
-      if (e > 1000) return false;
-      e = e * 10 + (*p - '0');
-    }
-    exponent += negative ? -e : e;
-  }
-  if (exponent < -22 || exponent > 22) return false;
-  double m = static_cast<double>(significand);  // exact: below 10^15
-  *value = exponent < 0 ? m / kPowers[-exponent] : m * kPowers[exponent];
-  return true;
-}
+constexpr int64_t kLargestExactPower = 22;
+// Significands of up to this many digits are exact integers below 2^53.
+constexpr int kExactDigits = 15;
 
 }  // namespace
 
@@ -112,33 +78,57 @@ int32_t ParseInteger(const char* text) {
   return magnitude >= limit ? std::numeric_limits<int32_t>::max() : static_cast<int32_t>(magnitude);
 }
 
+// The number is read once: its syntax, its significand and its power of
+// ten together. Most prices have a handful of digits, so that the
+// significand is an exact integer and its power of ten exact too, and one
+// correctly rounded multiplication or division gives the correctly rounded
+// value; the general conversion reads the others.
 double ParseDecimal(const char* text) {
   if (text == nullptr) return 0.0;
   const char* p = SkipSpace(text);
   bool negative = false;
   if (*p == '+' || *p == '-') negative = *p++ == '-';
 
-  // Find the longest beginning that has the syntax; only then convert it.
+  // Leading zeros add nothing, so the significand wraps only past 19
+  // significant digits, when it is not used.
   const char* start = p;
-  int digits = 0;
-  while (IsDigit(*p)) ++p, ++digits;
+  uint64_t significand = 0;
+  for (; IsDigit(*p); ++p) significand = significand * 10 + uint64_t(*p - '0');
+  int64_t digits = p - start;
+  int64_t exponent = 0;
   if (*p == '.') {
-    ++p;
-    while (IsDigit(*p)) ++p, ++digits;
+    const char* fraction = ++p;
+    for (; IsDigit(*p); ++p) significand = significand * 10 + uint64_t(*p - '0');
+    exponent = fraction - p;
+    digits += p - fraction;
   }
   if (digits == 0) return 0.0;
   const char* end = p;
   if (*p == 'e' || *p == 'E') {
     const char* q = p + 1;
-    if (*q == '+' || *q == '-') ++q;
+    bool negativeExponent = false;
+    if (*q == '+' || *q == '-') negativeExponent = *q++ == '-';
     if (IsDigit(*q)) {
-      while (IsDigit(*q)) ++q;
+      int64_t e = 0;
+      for (; IsDigit(*q); ++q)
+        if (e < 100000) e = e * 10 + (*q - '0');
+      exponent += negativeExponent ? -e : e;
       end = q;
     }
   }
+  int64_t significantDigits = digits;
+  if (digits > kExactDigits) {
+    for (const char* z = start; z < end && (*z == '0' || *z == '.'); ++z)
+      if (*z == '0') --significantDigits;
+  }
 
   double value = 0.0;
-  if (FastDecimal(start, end, &value)) return negative ? -value : value;
+  if (significantDigits <= kExactDigits && exponent >= -kLargestExactPower &&
+      exponent <= kLargestExactPower) {
+    const double m = static_cast<double>(significand);
+    value = exponent < 0 ? m / kExactPowers[-exponent] : m * kExactPowers[exponent];
+    return negative ? -value : value;
+  }
   std::from_chars_result r = std::from_chars(start, end, value, std::chars_format::general);
   if (r.ec == std::errc::result_out_of_range) {
     // from_chars leaves the value alone when it does not fit; whether it

@@ -1,14 +1,16 @@
 #pragma once
 
 #include "market/price_bar.h"
+#include "text/alloc.h"
 
 #include <cstdint>
 #include <vector>
 
 // An ordered series of price bars, index 0 being the bar appended first. The
 // series owns a heap copy of every bar it was given; pointers it hands out
-// stay valid until it is cleared, copied into or destroyed.
-class CPriceSeries {
+// stay valid until it is cleared, copied into or destroyed. The bars, their
+// array and a series made with new take their storage from AllocBytes.
+class CPriceSeries : public CPooled {
  public:
   CPriceSeries() = default;
   // A deep copy with bars of its own.
@@ -40,5 +42,5 @@ class CPriceSeries {
   bool ReadFile(const char* path);
 
  private:
-  std::vector<CPriceBar*> m_bars;
+  std::vector<CPriceBar*, CPoolAllocator<CPriceBar*>> m_bars;
 };

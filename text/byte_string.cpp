@@ -7,7 +7,19 @@
 
 CByteString::CByteString(int32_t length) { Resize(length); }
 
-CByteString::CByteString(const char* bytes, int32_t count) { Assign(bytes, count); }
+// While a string is being made its own operations are the ones called, and
+// an empty string's first storage fits its length and terminator exactly:
+// Assign of the bytes comes to this.
+CByteString::CByteString(const char* bytes, int32_t count) {
+  if (bytes == nullptr || count < 1 || count == INT32_MAX) return;
+  char* storage = static_cast<char*>(AllocBytes(int64_t(count) + 1));
+  if (storage == nullptr) return;
+  std::memcpy(storage, bytes, count);
+  storage[count] = 0;
+  m_pData = storage;
+  m_nCapacity = count + 1;
+  m_nLength = count;
+}
 
 CByteString::CByteString(const CByteString& other) : CStringBase() { Assign(&other); }
 

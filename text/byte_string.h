@@ -1,5 +1,6 @@
 #pragma once
 
+#include "text/alloc.h"
 #include "text/string_base.h"
 
 #include <cstdint>
@@ -17,8 +18,9 @@
 // interface, whose order is part of the contract.
 //
 // Sources that lie inside the string's own storage are accepted by Assign,
-// Append, Insert and ReplaceRange.
-class CByteString : public CStringBase {
+// Append, Insert and ReplaceRange. A string made with new takes its storage
+// from AllocBytes, as its bytes do.
+class CByteString : public CStringBase, public CPooled {
  public:
   CByteString() = default;
   // `length` bytes of unspecified value; empty for a negative length or when

@@ -6,7 +6,6 @@
 #include <cstdio>
 #include <cstring>
 #include <new>
-#include <vector>
 
 namespace {
 
@@ -25,37 +24,61 @@ int64_t FileSize(std::FILE* file) {
   return size;
 }
 
+// The index of the first byte c in data[from, length), or -1.
+int32_t IndexOf(const char* data, int32_t length, int32_t from, char c) {
+  const void* hit = std::memchr(data + from, c, static_cast<size_t>(length - from));
+  if (hit == nullptr) return -1;
+  return static_cast<int32_t>(static_cast<const char*>(hit) - data);
+}
+
+// Whether c is one of the count bytes.
+bool Holds(const char* bytes, int32_t count, char c) {
+  for (int32_t i = 0; i < count; ++i)
+    if (bytes[i] == c) return true;
+  return false;
+}
+
+// Scans data[from, length) for the first pattern byte. When the window that
+// starts there ends in a byte that the pattern does not contain, no
+// occurrence can start anywhere in that window, and the scan skips it whole.
+// Patterns are short (a line end, a separator), so the window is tested in
+// place rather than through memchr and memcmp. Kept out of Find, whose
+// one-byte search then needs no registers saved.
+[[gnu::noinline]] int32_t IndexOfPattern(const char* data, int32_t length, int32_t from,
+                                         const char* bytes, int32_t count) {
+  const int32_t lastStart = length - count;
+  int32_t p = from;
+  while (p <= lastStart) {
+    const void* hit = std::memchr(data + p, bytes[0], static_cast<size_t>(lastStart - p + 1));
+    if (hit == nullptr) return -1;
+    p = static_cast<int32_t>(static_cast<const char*>(hit) - data);
+    if (!Holds(bytes, count, data[p + count - 1])) {
+      p += count;
+      continue;
+    }
+    int32_t same = 1;
+    while (same < count && data[p + same] == bytes[same]) ++same;
+    if (same == count) return p;
+    ++p;
+  }
+  return -1;
+}
+
 }  // namespace
 
 int32_t CByteString::FindChar(int32_t from, char c) const {
   if (from < 0 || from >= m_nLength) return -1;
-  const void* hit = std::memchr(m_pData + from, c, m_nLength - from);
-  if (hit == nullptr) return -1;
-  return static_cast<int32_t>(static_cast<const char*>(hit) - m_pData);
+  return IndexOf(m_pData, m_nLength, from, c);
 }
 
 int32_t CByteString::FindChar(char c) const { return FindChar(0, c); }
 
-// Scans for the first pattern byte. When the window that starts there ends in
-// a byte that the pattern does not contain, no occurrence can start anywhere
-// in that window, and the scan skips it whole.
 int32_t CByteString::Find(int32_t from, const char* bytes, int32_t count) const {
   if (from < 0 || bytes == nullptr || count < 1) return -1;
   if (count > m_nLength - from) return -1;
-  const int32_t lastStart = m_nLength - count;
-  int32_t p = from;
-  while (p <= lastStart) {
-    const void* hit = std::memchr(m_pData + p, bytes[0], lastStart - p + 1);
-    if (hit == nullptr) return -1;
-    p = static_cast<int32_t>(static_cast<const char*>(hit) - m_pData);
-    if (std::memchr(bytes, m_pData[p + count - 1], count) == nullptr) {
-      p += count;
-      continue;
-    }
-    if (std::memcmp(m_pData + p, bytes, count) == 0) return p;
-    ++p;
-  }
-  return -1;
+  // A window of one byte is that byte: the first match is the occurrence.
+  if (count == 1) return IndexOf(m_pData, m_nLength, from, bytes[0]);
+  return IndexOfPattern(m_pData, m_nLength, from, bytes, count);
 }
 
 int32_t CByteString::Find(const char* bytes, int32_t count) const { return Find(0, bytes, count); }
@@ -131,33 +154,30 @@ int32_t CByteString::ReplaceAll(const char* pattern, int32_t patternCount, const
     return 0;
   const int32_t matches = CountMatches(pattern, patternCount);
   if (matches == 0) return 0;
-  std::vector<int32_t> cuts;
-  try {
-    cuts.reserve(static_cast<size_t>(matches));
-  } catch (const std::bad_alloc&) {
-    return 0;
-  }
-  // At most as many cuts as matches, which may overlap; so no push_back
-  // can allocate.
+  // At most as many cuts as matches, which may overlap.
+  int32_t* cuts = static_cast<int32_t*>(AllocBytes(int64_t(matches) * int64_t(sizeof(int32_t))));
+  if (cuts == nullptr) return 0;
+  int32_t cutCount = 0;
   for (int32_t q = Find(0, pattern, patternCount); q >= 0;
        q = Find(q + patternCount, pattern, patternCount))
-    cuts.push_back(q);
+    cuts[cutCount++] = q;
   const SStorage old = Detach();
   bool complete = true;
   int32_t start = 0;
-  for (size_t i = 0; i <= cuts.size() && complete; ++i) {
-    const int32_t end = i < cuts.size() ? cuts[i] : old.nLength;
+  for (int32_t i = 0; i <= cutCount && complete; ++i) {
+    const int32_t end = i < cutCount ? cuts[i] : old.nLength;
     if (end > start) complete = Append(old.pData + start, end - start);
-    if (complete && i < cuts.size() && replacementCount > 0)
+    if (complete && i < cutCount && replacementCount > 0)
       complete = Append(replacement, replacementCount);
     start = end + patternCount;
   }
+  FreeBytes(cuts);
   if (!complete) {
     Restore(old);
     return 0;
   }
   FreeBytes(old.pData);
-  return static_cast<int32_t>(cuts.size());
+  return cutCount;
 }
 
 int32_t CByteString::ReplaceAll(const char* pattern, const char* replacement) {

@@ -10,7 +10,7 @@
 bool CStringList::Add(const CByteString* string) {
   if (string == nullptr) return false;
   if (m_nCount == INT32_MAX) return false;
-  if (!Grow(m_nCount + 1)) return false;
+  if (m_nCount == m_nCapacity && !Grow(m_nCount + 1)) return false;
   // The copy starts empty and takes the bytes with an allocation of its own;
   // a copy shorter than the original is one whose storage could not be had.
   CByteString* copy = new (std::nothrow) CByteString(*string);
@@ -25,7 +25,7 @@ bool CStringList::Add(const CByteString* string) {
 
 bool CStringList::Adopt(CByteString* string) {
   if (string == nullptr || m_nCount == INT32_MAX) return false;
-  if (!Grow(m_nCount + 1)) return false;
+  if (m_nCount == m_nCapacity && !Grow(m_nCount + 1)) return false;
   m_ppItems[m_nCount++] = string;
   return true;
 }

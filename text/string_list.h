@@ -1,5 +1,6 @@
 #pragma once
 
+#include "text/alloc.h"
 #include "text/list_base.h"
 
 // An ordered list that owns a heap copy of every string added to it. Get
@@ -7,7 +8,7 @@
 //
 // The array keeps spare room and grows geometrically, so that building a
 // list of n strings costs time proportional to n rather than n^2.
-class CStringList : public CListBase {
+class CStringList : public CListBase, public CPooled {
  public:
   CStringList() = default;
   CStringList(const CStringList&) = delete;
