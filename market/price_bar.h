@@ -1,14 +1,12 @@
 #pragma once
 
 #include "market/date.h"
-#include "text/alloc.h"
 
 #include <cstdint>
 
 // One trading period: a date with its open, high, low and close. Prices are
-// stored as given; a high below the low is kept as it is. A bar made with
-// new takes its storage from AllocBytes, as the series' copies are made.
-class CPriceBar : public CPooled {
+// stored as given; a high below the low is kept as it is.
+class CPriceBar {
  public:
   CPriceBar() = default;
   // A null source leaves the default values.

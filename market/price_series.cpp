@@ -5,12 +5,27 @@
 #include <limits>
 #include <new>
 
+namespace {
+
+// A bar's copy in storage from AllocBytes; null when there is none.
+CPriceBar* NewBar(const CPriceBar* source) {
+  void* storage = AllocBytes(sizeof(CPriceBar));
+  return storage != nullptr ? new (storage) CPriceBar(source) : nullptr;
+}
+
+void DeleteBar(CPriceBar* bar) {
+  bar->~CPriceBar();
+  FreeBytes(bar);
+}
+
+}  // namespace
+
 CPriceSeries::CPriceSeries(const CPriceSeries& source) { CopyFrom(&source); }
 
 CPriceSeries::~CPriceSeries() { Clear(); }
 
 bool CPriceSeries::Clear() {
-  for (CPriceBar* bar : m_bars) delete bar;
+  for (CPriceBar* bar : m_bars) DeleteBar(bar);
   m_bars.clear();
   return true;
 }
@@ -18,12 +33,12 @@ bool CPriceSeries::Clear() {
 bool CPriceSeries::Append(const CPriceBar* bar) {
   // LastIndex must stay representable.
   if (m_bars.size() >= static_cast<size_t>(std::numeric_limits<int32_t>::max())) return false;
-  CPriceBar* copy = new (std::nothrow) CPriceBar(bar);
+  CPriceBar* copy = NewBar(bar);
   if (copy == nullptr) return false;
   try {
     m_bars.push_back(copy);
   } catch (const std::bad_alloc&) {
-    delete copy;
+    DeleteBar(copy);
     return false;
   }
   return true;
