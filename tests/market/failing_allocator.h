@@ -15,12 +15,17 @@ namespace failing_allocator {
 // Allocations still to succeed before one fails; negative: none fails.
 inline long allocationsBeforeFailure = -1;
 
+// Called at every allocation while set, before it is made or failed: for
+// probes that look at who allocates. It must not allocate with new itself.
+inline void (*onAllocation)() = nullptr;
+
 // Makes the allocation after the next `count` ones fail, once.
 inline void FailAfter(long count) { allocationsBeforeFailure = count; }
 
 inline void Disarm() { allocationsBeforeFailure = -1; }
 
 inline void* Allocate(std::size_t size) {
+  if (onAllocation != nullptr) onAllocation();
   if (allocationsBeforeFailure == 0) {
     allocationsBeforeFailure = -1;
     return nullptr;
