@@ -18,33 +18,6 @@ namespace {
 using namespace e2e;
 namespace t = w32::testing;
 
-// The picture the chart view must show for a file, drawn by a chart of its own.
-class ExpectedChart : public CCandleChart {
- public:
-  explicit ExpectedChart(const std::string& path) {
-    Create(kChartWidth, kChartHeight, kWhite);
-    CPriceSeries series;
-    EXPECT_TRUE(series.ReadFile(path.c_str()));
-    SetSeries(&series);
-    Draw();
-  }
-};
-
-std::string Lines(int bars, double base) {
-  std::string out;
-  double close = base;
-  for (int i = 0; i < bars; ++i) {
-    double open = close;
-    close = base + (i % 7) * 3.0 - (i % 3) * 4.0 + i * 0.5;
-    double high = (open > close ? open : close) + 2.0;
-    double low = (open < close ? open : close) - 2.5;
-    out += "2024\t1\t" + std::to_string(i + 1) + "\t" + std::to_string(open) + "\t" +
-           std::to_string(high) + "\t" + std::to_string(low) + "\t" + std::to_string(close) +
-           "\r\n";
-  }
-  return out;
-}
-
 class OpenCommandTest : public ::testing::Test {
  protected:
   void SetUp() override { t::Reset(); }
