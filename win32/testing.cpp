@@ -192,7 +192,8 @@ void QueueCallback(std::function<void()> callback) { headless::QueueStep(std::mo
 
 void QueueOpenAnswer(std::function<OpenAnswer(const OPENFILENAMEA& ofn)> answer) {
   headless::QueueOpenAnswer([answer = std::move(answer)](const OPENFILENAMEA& ofn,
-                                                         std::string* path, DWORD* filterIndex) {
+                                                         std::string* path, DWORD* filterIndex,
+                                                         headless::Step*) {
     OpenAnswer a = answer(ofn);
     if (!a.chosen) return false;
     *path = a.path;
@@ -207,6 +208,16 @@ void QueueOpenPath(const std::string& path, DWORD filterIndex) {
 
 void QueueOpenCancel() {
   QueueOpenAnswer([](const OPENFILENAMEA&) { return OpenAnswer{}; });
+}
+
+void QueueOpenPathThen(const std::string& path, std::function<void()> meanwhile) {
+  headless::QueueOpenAnswer([path, meanwhile = std::move(meanwhile)](
+                                const OPENFILENAMEA&, std::string* chosen, DWORD*,
+                                headless::Step* afterDelivery) {
+    *chosen = path;
+    *afterDelivery = meanwhile;
+    return true;
+  });
 }
 
 bool DialogOpen() { return headless::DialogOpen(); }
