@@ -54,15 +54,22 @@ inline ::testing::AssertionResult ShowsCanvas(const w32::testing::Framebuffer& f
   return ::testing::AssertionSuccess();
 }
 
-// The picture the chart view must show for a file, drawn by a chart of its own.
+// The picture the chart view must show for a series or a file, drawn by a
+// chart of its own.
 class ExpectedChart : public CCandleChart {
  public:
-  explicit ExpectedChart(const std::string& path) {
+  explicit ExpectedChart(const CPriceSeries& series) {
     Create(kChartWidth, kChartHeight, kWhite);
-    CPriceSeries series;
-    EXPECT_TRUE(series.ReadFile(path.c_str()));
     SetSeries(&series);
     Draw();
+  }
+  explicit ExpectedChart(const std::string& path) : ExpectedChart(Read(path)) {}
+
+ private:
+  static CPriceSeries Read(const std::string& path) {
+    CPriceSeries series;
+    EXPECT_TRUE(series.ReadFile(path.c_str()));
+    return series;
   }
 };
 
