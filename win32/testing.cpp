@@ -6,6 +6,7 @@
 #include <utility>
 
 #include "win32/backend.h"
+#include "win32/handles.h"
 #include "win32/headless_backend.h"
 #include "win32/user_internal.h"
 
@@ -233,6 +234,10 @@ bool ReadFramebuffer(HWND window, Framebuffer* out) {
   out->height = height;
   out->pixels.assign(pixels, pixels + size_t(width) * size_t(height));
   return true;
+}
+
+HandleTable HandleTableFigures() {
+  return HandleTable{CountAllHandles(), HandleSlots()};
 }
 
 }  // namespace w32::testing

@@ -105,4 +105,11 @@ struct Framebuffer {
 // A copy of the window's client framebuffer; false when the window does not exist.
 bool ReadFramebuffer(HWND window, Framebuffer* out);
 
+// --- What the layer holds. ---
+struct HandleTable {
+  int live = 0;      // objects alive behind handles, stock objects excluded
+  size_t slots = 0;  // slots the table has grown to, in use or free
+};
+HandleTable HandleTableFigures();
+
 }  // namespace w32::testing

@@ -1,8 +1,3 @@
-#include "canvas/canvas.h"
-
-#include "tests/canvas/picture.h"
-#include "tests/market/failing_allocator.h"
-
 #include <gtest/gtest.h>
 #include <unistd.h>
 
@@ -10,6 +5,10 @@
 #include <functional>
 #include <string>
 #include <vector>
+
+#include "canvas/canvas.h"
+#include "tests/canvas/picture.h"
+#include "tests/market/failing_allocator.h"
 
 namespace {
 
@@ -36,11 +35,11 @@ testing::AssertionResult Same(const SState& actual, const SState& expected) {
              << "pixel " << i % actual.width << ", row " << i / actual.width << " is "
              << Hex(actual.pixels[i]) << " instead of " << Hex(expected.pixels[i]);
   if (actual.key != expected.key)
-    return testing::AssertionFailure() << "key " << Hex(actual.key) << " instead of "
-                                       << Hex(expected.key);
+    return testing::AssertionFailure()
+           << "key " << Hex(actual.key) << " instead of " << Hex(expected.key);
   if (actual.background != expected.background)
-    return testing::AssertionFailure() << "background " << Hex(actual.background)
-                                       << " instead of " << Hex(expected.background);
+    return testing::AssertionFailure()
+           << "background " << Hex(actual.background) << " instead of " << Hex(expected.background);
   return testing::AssertionSuccess();
 }
 
@@ -110,7 +109,8 @@ TEST(CCanvasAllocationTest, OperationsThatRunOutOfMemoryLeaveTheCanvasAsItWas) {
   source.SetRawPixel(1, 1, 0xFF00FF00u);
   source.SetBackColor(0x0000FF);
   source.SetKeyColor(-1);
-  static const std::string bmp = testing::TempDir() + "canvas_oom_" + std::to_string(getpid()) + ".bmp";
+  static const std::string bmp =
+      testing::TempDir() + "canvas_oom_" + std::to_string(getpid()) + ".bmp";
   ASSERT_TRUE(source.SaveFile(bmp.c_str()));
 
   const SCanvasCase cases[] = {

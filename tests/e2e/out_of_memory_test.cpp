@@ -16,16 +16,8 @@
 #include "e2e_support.h"
 #include "market/price_series.h"
 #include "tests/market/failing_allocator.h"
+#include "tests/support/sanitizers.h"
 #include "text/byte_string.h"
-
-#if defined(__has_feature)
-#if __has_feature(address_sanitizer)
-#define QUORVANE_ASAN 1
-#endif
-#endif
-#if defined(__SANITIZE_ADDRESS__)
-#define QUORVANE_ASAN 1
-#endif
 
 namespace {
 
@@ -68,7 +60,8 @@ TEST_F(OutOfMemoryTest, AnOpenThatRunsOutOfMemoryKeepsTheChart) {
   t::QueueCallback([&] {
     const ExpectedChart firstChart(first.path());
     CPriceSeries series;
-    const long reading = CountAllocations([&] { ASSERT_TRUE(series.ReadFile(second.path().c_str())); });
+    const long reading =
+        CountAllocations([&] { ASSERT_TRUE(series.ReadFile(second.path().c_str())); });
     const long copying = CountAllocations([&] { delete new CPriceSeries(series); });
     for (long failing = 0; failing < reading + copying; ++failing) {
       SCOPED_TRACE(testing::Message() << "allocation " << failing << " fails");
