@@ -3,40 +3,13 @@
 // same pixels; what is refused must leave the canvas exactly as it was; the
 // file read is never written.
 #include <cstdint>
-#include <cstdio>
 #include <cstdlib>
-#include <cstring>
-#include <string>
-#include <unistd.h>
 #include <vector>
 
 #include "canvas/canvas.h"
+#include "fuzz/scratch_file.h"
 
 namespace {
-
-std::string TempPath(const char* name) {
-  const char* dir = std::getenv("TMPDIR");
-  return std::string(dir && *dir ? dir : "/tmp") + "/quorvane_fuzz_" + std::to_string(getpid()) +
-         "_" + name;
-}
-
-bool WriteAll(const std::string& path, const uint8_t* data, size_t size) {
-  FILE* f = std::fopen(path.c_str(), "wb");
-  if (f == nullptr) return false;
-  const bool ok = std::fwrite(data, 1, size, f) == size;
-  return std::fclose(f) == 0 && ok;
-}
-
-std::string ReadAll(const std::string& path) {
-  std::string content;
-  FILE* f = std::fopen(path.c_str(), "rb");
-  if (f == nullptr) return content;
-  char buffer[65536];
-  size_t n;
-  while ((n = std::fread(buffer, 1, sizeof buffer, f)) > 0) content.append(buffer, n);
-  std::fclose(f);
-  return content;
-}
 
 // What a canvas holds: its size, every raw pixel and its key.
 struct SState {
@@ -60,9 +33,9 @@ SState StateOf(const CCanvas& canvas) {
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-  static const std::string input = TempPath("in.bmp");
-  static const std::string saved = TempPath("saved.bmp");
-  if (!WriteAll(input, data, size)) return 0;
+  static const std::string input = scratch_file::Path("in.bmp");
+  static const std::string saved = scratch_file::Path("saved.bmp");
+  if (!scratch_file::Write(input, data, size)) return 0;
 
   // A picture of its own, every pixel distinct with a fourth byte, and a key.
   CCanvas canvas;
@@ -84,8 +57,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         loaded.pixels != reloaded.pixels)
       std::abort();
   }
-  const std::string content = ReadAll(input);
-  if (content.size() != size || (size > 0 && std::memcmp(content.data(), data, size) != 0))
-    std::abort();
+  if (!scratch_file::Holds(input, data, size)) std::abort();
   return 0;
 }

@@ -4,40 +4,14 @@
 // every line, once CR LF pairs are LF, with exactly six TABs.
 #include <algorithm>
 #include <cstdint>
-#include <cstdio>
 #include <cstdlib>
-#include <cstring>
 #include <string>
-#include <unistd.h>
 #include <vector>
 
+#include "fuzz/scratch_file.h"
 #include "market/price_series.h"
 
 namespace {
-
-std::string TempPath() {
-  const char* dir = std::getenv("TMPDIR");
-  return std::string(dir && *dir ? dir : "/tmp") + "/quorvane_fuzz_" + std::to_string(getpid()) +
-         ".tsv";
-}
-
-bool WriteAll(const std::string& path, const uint8_t* data, size_t size) {
-  FILE* f = std::fopen(path.c_str(), "wb");
-  if (f == nullptr) return false;
-  bool ok = std::fwrite(data, 1, size, f) == size;
-  return std::fclose(f) == 0 && ok;
-}
-
-bool SameContent(const std::string& path, const uint8_t* data, size_t size) {
-  FILE* f = std::fopen(path.c_str(), "rb");
-  if (f == nullptr) return false;
-  std::string content;
-  char buffer[65536];
-  size_t n;
-  while ((n = std::fread(buffer, 1, sizeof buffer, f)) > 0) content.append(buffer, n);
-  std::fclose(f);
-  return content.size() == size && (size == 0 || std::memcmp(content.data(), data, size) == 0);
-}
 
 // The records of a file as the format describes them: the text with every
 // CR LF turned into LF, cut at every LF, the lines with exactly six TABs.
@@ -79,8 +53,8 @@ long PlainNumber(const std::string& record, int field) {
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-  static const std::string path = TempPath();
-  if (!WriteAll(path, data, size)) return 0;
+  static const std::string path = scratch_file::Path("prices.tsv");
+  if (!scratch_file::Write(path, data, size)) return 0;
 
   CPriceSeries series;
   if (!series.ReadFile(path.c_str())) std::abort();  // the file exists and opens
@@ -100,6 +74,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   (void)series.HighestHigh();
   (void)series.MovingAverage(series.LastIndex(), 5);
 
-  if (!SameContent(path, data, size)) std::abort();
+  if (!scratch_file::Holds(path, data, size)) std::abort();
   return 0;
 }

@@ -13,9 +13,9 @@
 #include <cstring>
 #include <memory>
 #include <string>
-#include <unistd.h>
 #include <vector>
 
+#include "fuzz/scratch_file.h"
 #include "tests/text/string_probe.h"
 #include "text/byte_string.h"
 #include "text/string_list.h"
@@ -116,7 +116,8 @@ struct SModel {
 
 std::vector<size_t> Cuts(const std::string& s, const std::string& separator) {
   std::vector<size_t> cuts;
-  for (size_t q = s.find(separator); q != std::string::npos; q = s.find(separator, q + separator.size()))
+  for (size_t q = s.find(separator); q != std::string::npos;
+       q = s.find(separator, q + separator.size()))
     cuts.push_back(q);
   return cuts;
 }
@@ -345,9 +346,9 @@ class CRun {
       }
       case 20: {
         const std::string pattern = Pattern(m);
-        const bool expected = !pattern.empty() && pattern.size() <= m.bytes.size() &&
-                              m.bytes.compare(m.bytes.size() - pattern.size(), pattern.size(),
-                                              pattern) == 0;
+        const bool expected =
+            !pattern.empty() && pattern.size() <= m.bytes.size() &&
+            m.bytes.compare(m.bytes.size() - pattern.size(), pattern.size(), pattern) == 0;
         Expect(s.EndsWith(pattern.data(), int32_t(pattern.size())) == expected, "EndsWith");
         break;
       }
@@ -461,8 +462,8 @@ class CRun {
           loaded.Assign(m.bytes);
         break;
       }
-      case 30: {  // the list: a copy of a string, a null one refused
-        if (m_list.size() >= 64 || m_in.ConsumeBool()) {
+      case 30: {  // the list: a copy of a string, a null one refused, now and then emptied
+        if (m_list.size() >= 64 || m_in.ConsumeIntegralInRange(0, 7) == 0) {
           Expect(m_stringList.Clear(), "list Clear");
           m_list.clear();
         } else if (m_in.ConsumeBool()) {
@@ -473,9 +474,10 @@ class CRun {
         }
         break;
       }
-      default: {  // changing a string afterwards leaves the list's copy alone
-        Expect(m_stringList.Get(-1) == nullptr && m_stringList.Get(int32_t(m_list.size())) == nullptr,
-               "list Get outside");
+      default: {  // lookups outside the list
+        Expect(
+            m_stringList.Get(-1) == nullptr && m_stringList.Get(int32_t(m_list.size())) == nullptr,
+            "list Get outside");
         break;
       }
     }
@@ -487,8 +489,6 @@ class CRun {
       Compare(*entry, m_list[i], "list entry");
     }
   }
-
-  static void SetPath(std::string path) { m_path = std::move(path); }
 
  private:
   void Expect(bool ok, const char* what) const {
@@ -528,7 +528,8 @@ class CRun {
   std::string Pattern(const SModel& m) {
     if (!m.bytes.empty() && m_in.ConsumeBool()) {
       const size_t pos = m_in.ConsumeIntegralInRange<size_t>(0, m.bytes.size() - 1);
-      const size_t count = m_in.ConsumeIntegralInRange<size_t>(0, std::min<size_t>(8, m.bytes.size() - pos));
+      const size_t count =
+          m_in.ConsumeIntegralInRange<size_t>(0, std::min<size_t>(8, m.bytes.size() - pos));
       return m.bytes.substr(pos, count);
     }
     return m_in.ConsumeRandomLengthString(8);
@@ -577,19 +578,12 @@ class CRun {
   CStringList m_stringList;
   std::vector<std::string> m_list;
   int m_step = 0;
-  static inline std::string m_path;
+  static inline const std::string m_path = scratch_file::Path("text");
 };
 
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-  static const bool pathSet = [] {
-    const char* dir = std::getenv("TMPDIR");
-    CRun::SetPath(std::string(dir && *dir ? dir : "/tmp") + "/quorvane_fuzz_text_" +
-                  std::to_string(getpid()));
-    return true;
-  }();
-  (void)pathSet;
   FuzzedDataProvider in(data, size);
   CRun run(in);
   for (int step = 0; in.remaining_bytes() > 0 && step < 256; ++step) run.Step(step);
