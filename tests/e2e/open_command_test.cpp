@@ -198,8 +198,9 @@ TEST_F(OpenCommandTest, BadFilesKeepTheChartOrChartTheirRecords) {
        Bars({{10, 12, 9, 11}, {11, 13, 10, 12}})},
       {"one 100 MB line without a line end", base + ".long",
        record + std::string(size_t(100) << 20, '7'), false, false, Bars({{10, 12, 9, 11}})},
-      {"a byte order mark", base + ".bom", "\xEF\xBB\xBF" + record + "2024\t1\t2\t11\t13\t10\t12\r\n",
-       false, false, Bars({{10, 12, 9, 11}, {11, 13, 10, 12}})},
+      {"a byte order mark", base + ".bom",
+       "\xEF\xBB\xBF" + record + "2024\t1\t2\t11\t13\t10\t12\r\n", false, false,
+       Bars({{10, 12, 9, 11}, {11, 13, 10, 12}})},
       {"only CRs", base + ".cr", std::string(4096, '\r'), false, false, {}},
   };
   ASSERT_EQ(mkdir(cases[0].path.c_str(), 0700), 0);

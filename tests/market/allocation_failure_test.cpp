@@ -74,7 +74,7 @@ TEST(CPriceSeriesAllocationTest, FailedCopyConstructionGivesAnEmptySeries) {
 }
 
 // Where an allocation of a read falls, told by the functions on the stack
-// that makes it.
+// that make it.
 enum class Phase { kText, kLineEnds, kLines, kFields, kBars, kOther };
 
 const char* Name(Phase phase) {
