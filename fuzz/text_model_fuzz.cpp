@@ -22,7 +22,9 @@
 
 namespace {
 
-// Strings stay short enough for many steps a second.
+// Strings stay short enough for many steps a second: an operation that
+// lengthens a string runs only on strings shorter than this, and none takes
+// a string beyond twice this.
 constexpr size_t kLongest = 4096;
 
 [[noreturn]] void Mismatch(const char* what, int step) {
@@ -311,6 +313,10 @@ class CRun {
         if (!roomy) break;
         const SSource pattern = Source(m);
         const SSource replacement = Source(m);
+        // A short pattern and a long replacement multiply the length, and
+        // TrimLeading and CollapseRuns cost the square of it.
+        const size_t cuts = pattern.bytes.empty() ? 0 : Cuts(m.bytes, pattern.bytes).size();
+        if (m.bytes.size() + cuts * replacement.bytes.size() > 2 * kLongest) break;
         const int32_t replaced =
             s.ReplaceAll(pattern.Pointer(s), int32_t(pattern.bytes.size()), replacement.Pointer(s),
                          int32_t(replacement.bytes.size()));
