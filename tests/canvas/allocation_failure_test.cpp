@@ -104,12 +104,12 @@ void Sweep(const SCanvasCase& c) {
 }
 
 TEST(CCanvasAllocationTest, OperationsThatRunOutOfMemoryLeaveTheCanvasAsItWas) {
-  static CCanvas source;
+  CCanvas source;
   Prepare(source);
   source.SetRawPixel(1, 1, 0xFF00FF00u);
   source.SetBackColor(0x0000FF);
   source.SetKeyColor(-1);
-  static const std::string bmp =
+  const std::string bmp =
       testing::TempDir() + "canvas_oom_" + std::to_string(getpid()) + ".bmp";
   ASSERT_TRUE(source.SaveFile(bmp.c_str()));
 
@@ -123,8 +123,8 @@ TEST(CCanvasAllocationTest, OperationsThatRunOutOfMemoryLeaveTheCanvasAsItWas) {
          return true;
        }},
       {"Create of another size", true, [](CCanvas& c) { return c.Create(5, 2, 0x808080); }},
-      {"CopyFrom", true, [](CCanvas& c) { return c.CopyFrom(&source); }},
-      {"LoadFile", true, [](CCanvas& c) { return c.LoadFile(bmp.c_str()); }},
+      {"CopyFrom", true, [&source](CCanvas& c) { return c.CopyFrom(&source); }},
+      {"LoadFile", true, [&bmp](CCanvas& c) { return c.LoadFile(bmp.c_str()); }},
   };
   for (const SCanvasCase& c : cases) Sweep(c);
   std::remove(bmp.c_str());
