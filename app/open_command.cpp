@@ -45,8 +45,8 @@ void RunOpenCommand() {
 bool OpenAndChart(const char* path) {
   CPriceSeries series;
   if (!series.ReadFile(path)) return false;
-  chartView.SetSeries(&series);
-  chartView.Draw();
+  // A view that cannot take its copy keeps the chart it shows.
+  if (!chartView.SetSeries(&series) || !chartView.Draw()) return false;
   InvalidateRect(mainWindow, nullptr, FALSE);
   return true;
 }

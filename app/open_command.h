@@ -20,5 +20,5 @@ void RunOpenCommand();
 
 // Reads the file into a new series, hands it to the chart view, redraws and
 // invalidates the window. False, with the chart left as it was, when the
-// file cannot be read.
+// file cannot be read or the view cannot take its copy of the series.
 bool OpenAndChart(const char* path);

@@ -338,7 +338,12 @@ bool CCanvas::DrawLine(int x1, int y1, int x2, int y2, Color c) {
   if (x1 == x2 && y1 == y2) {
     return false;
   }
+  // Without a pen of its own the line would take the colour of whatever pen
+  // the DC holds; it is not drawn at all.
   HPEN pen = CreatePen(PS_SOLID, 1, ToPlatformColor(c));
+  if (!pen) {
+    return false;
+  }
   HGDIOBJ oldPen = SelectObject(m_hMemDC, pen);
   const int64_t r1 = int64_t(m_nHeight) - 1 - y1;
   const int64_t r2 = int64_t(m_nHeight) - 1 - y2;
@@ -401,10 +406,18 @@ void CCanvas::SetBackColor(Color c) {
 }
 
 void CCanvas::SetBackPlatformColor(COLORREF c) {
+  HBRUSH brush = CreateSolidBrush(c);
+  // Refused, the canvas keeps its colour with the brush that paints it, so
+  // that Clear never paints with no brush at all.
+  if (brush) {
+    TakeBackBrush(brush, c);
+  }
+}
+
+void CCanvas::TakeBackBrush(HBRUSH brush, COLORREF c) {
+  DeleteObject(m_hBackBrush);
+  m_hBackBrush = brush;
   m_backColor = c;
-  HBRUSH oldBrush = m_hBackBrush;
-  m_hBackBrush = CreateSolidBrush(m_backColor);
-  DeleteObject(oldBrush);
 }
 
 bool CCanvas::IsCreated() const {

@@ -87,12 +87,15 @@ class CCanvas {
   // pixel before it can be overwritten.
   virtual bool PaintToCanvas(CCanvas* target, int x, int y) const;
   virtual bool PaintTo(HDC dc, int x, int y) const;
+  // False for equal end points, and when no pen can be made for the colour:
+  // then nothing is drawn.
   virtual bool DrawLine(int x1, int y1, int x2, int y2, Color c);
   virtual bool DrawFrame(int x1, int y1, int x2, int y2, Color c);
   virtual bool FillBox(int x1, int y1, int x2, int y2, Color c);
   virtual bool PutText(int x, int y, const char* text, Color c);
   virtual HBITMAP GetBitmap() const;
 
+  // When no brush can be made for the new colour, the old colour stays.
   void SetBackColor(Color c);
   void SetBackPlatformColor(COLORREF c);
   bool IsCreated() const;
@@ -106,6 +109,8 @@ class CCanvas {
   // same result as going through the interface.
   bool HasOwnPixelOperations() const;
   void ReleaseSurface();
+  // Replaces the background brush by one already made in colour c.
+  void TakeBackBrush(HBRUSH brush, COLORREF c);
 
  protected:
   bool m_bCreated = false;

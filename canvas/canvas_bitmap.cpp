@@ -315,7 +315,14 @@ bool CCanvas::CopyFrom(const CCanvas* other) {
   }
   const int width = other->GetWidth();
   const int height = other->GetHeight();
+  // The background's brush is made first: once the surface is re-created,
+  // nothing may fail any more.
+  HBRUSH brush = CreateSolidBrush(other->m_backColor);
+  if (!brush) {
+    return false;
+  }
   if (!Create(width, height, 0)) {
+    DeleteObject(brush);
     return false;
   }
   for (int r = 0; r < height; ++r) {
@@ -326,7 +333,7 @@ bool CCanvas::CopyFrom(const CCanvas* other) {
     }
   }
   SetKeyColor(other->GetKeyColor());
-  SetBackPlatformColor(other->m_backColor);
+  TakeBackBrush(brush, other->m_backColor);
   m_bCreated = other->IsCreated();
   return true;
 }

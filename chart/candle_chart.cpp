@@ -35,10 +35,11 @@ bool CCandleChart::SetSeries(const CPriceSeries* series) {
   if (series == nullptr) return false;
   CPriceSeries* copy = new (std::nothrow) CPriceSeries(*series);
   // A copy that ran out of memory holds fewer bars than its source, and a
-  // chart of part of the series would pass for the whole of it.
-  if (copy != nullptr && copy->LastIndex() != series->LastIndex()) {
+  // chart of part of the series would pass for the whole of it. Refused, the
+  // view keeps the series and the scale of the picture it shows.
+  if (copy == nullptr || copy->LastIndex() != series->LastIndex()) {
     delete copy;
-    copy = nullptr;
+    return false;
   }
   delete m_pSeries;
   m_pSeries = copy;

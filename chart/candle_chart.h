@@ -22,9 +22,8 @@ class CCandleChart : public CCanvas {
   ~CCandleChart() override;
 
   // Takes a deep copy of the series and fits the price scale to it; the
-  // caller keeps the series it passed. False only for null. When the copy
-  // cannot be made no series is held and Draw refuses, though the scale is
-  // still fitted.
+  // caller keeps the series it passed. False, with the view unchanged, for
+  // null and when the copy cannot be made.
   bool SetSeries(const CPriceSeries* series);
   // Redraws the whole chart from scratch. False, with the surface untouched,
   // while no series is held.

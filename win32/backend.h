@@ -55,6 +55,10 @@ class Backend {
   // to nFilterIndex. 0 when the backend cannot tell; the index is then left
   // as the program set it.
   virtual DWORD ChosenFilterIndex() { return 0; }
+
+  // GetOpenFileNameA is about to hand the chosen path to the program: the
+  // dialog is closed and its checks are passed.
+  virtual void OpenFileDelivered() {}
 };
 
 // Installs the backend (the layer does not own it) and returns the previous one.

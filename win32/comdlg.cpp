@@ -127,5 +127,6 @@ BOOL WINAPI GetOpenFileNameA(LPOPENFILENAMEA lpofn) {
     lpofn->lpstrFileTitle[kept] = '\0';
   }
   if (filterIndex != 0) lpofn->nFilterIndex = filterIndex;
+  backend->OpenFileDelivered();
   return TRUE;
 }

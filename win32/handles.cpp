@@ -124,4 +124,13 @@ int CountHandles(Kind kind) {
   return n;
 }
 
+int CountAllHandles() {
+  int n = 0;
+  for (const Slot& s : TheTable().slots)
+    if (s.object && !s.object->stock) ++n;
+  return n;
+}
+
+size_t HandleSlots() { return TheTable().slots.size(); }
+
 }  // namespace w32

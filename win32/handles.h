@@ -7,6 +7,7 @@
 // object of another kind gives null instead of a dangling pointer.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 
 namespace w32 {
@@ -58,5 +59,10 @@ T* Lookup(const void* handle, Kind kind) {
 // Number of live objects of a kind (stock objects excluded); for tests that
 // check that nothing leaks.
 int CountHandles(Kind kind);
+
+// Live objects of every kind (stock objects excluded), and the slots the
+// table has grown to, in use or free; it never shrinks.
+int CountAllHandles();
+size_t HandleSlots();
 
 }  // namespace w32

@@ -82,7 +82,8 @@ class HeadlessBackend : public Backend {
     m_dialogOpen = true;
     std::string path;
     DWORD filterIndex = ofn.nFilterIndex;
-    bool chosen = answer(ofn, &path, &filterIndex);
+    m_afterDelivery = nullptr;
+    bool chosen = answer(ofn, &path, &filterIndex, &m_afterDelivery);
     m_dialogOpen = false;
     if (!chosen || pathOut == nullptr || pathCapacity <= 0 ||
         path.size() >= static_cast<size_t>(pathCapacity))
@@ -93,6 +94,12 @@ class HeadlessBackend : public Backend {
   }
 
   DWORD ChosenFilterIndex() override { return m_chosenFilter; }
+
+  void OpenFileDelivered() override {
+    Step step = std::move(m_afterDelivery);
+    m_afterDelivery = nullptr;
+    if (step) step();
+  }
 
   void Queue(Entry entry) { m_script.push_back(std::move(entry)); }
   size_t Pending() const { return m_script.size(); }
@@ -112,6 +119,7 @@ class HeadlessBackend : public Backend {
     m_topLevels.clear();
     m_dialogOpen = false;
     m_chosenFilter = 0;
+    m_afterDelivery = nullptr;
   }
 
  private:
@@ -131,6 +139,7 @@ class HeadlessBackend : public Backend {
   std::vector<TopLevel> m_topLevels;
   bool m_dialogOpen = false;
   DWORD m_chosenFilter = 0;
+  Step m_afterDelivery;
 };
 
 // Built on first use and never destroyed: windows may outlive any static

@@ -33,9 +33,10 @@ using Step = std::function<void()>;
 
 // An answer to the open-file dialog: receives the block exactly as the
 // program passed it; true with the chosen path and the 1-based filter index
-// the user had selected, or false for cancel.
-using OpenAnswer =
-    std::function<bool(const OPENFILENAMEA& ofn, std::string* path, DWORD* filterIndex)>;
+// the user had selected, or false for cancel. It may also give a step that
+// runs once the dialog has delivered the path, before the program goes on.
+using OpenAnswer = std::function<bool(const OPENFILENAMEA& ofn, std::string* path,
+                                      DWORD* filterIndex, Step* afterDelivery)>;
 
 void QueueStep(Step step);
 void QueueOpenAnswer(OpenAnswer answer);

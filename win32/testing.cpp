@@ -6,6 +6,7 @@
 #include <utility>
 
 #include "win32/backend.h"
+#include "win32/handles.h"
 #include "win32/headless_backend.h"
 #include "win32/user_internal.h"
 
@@ -192,7 +193,8 @@ void QueueCallback(std::function<void()> callback) { headless::QueueStep(std::mo
 
 void QueueOpenAnswer(std::function<OpenAnswer(const OPENFILENAMEA& ofn)> answer) {
   headless::QueueOpenAnswer([answer = std::move(answer)](const OPENFILENAMEA& ofn,
-                                                         std::string* path, DWORD* filterIndex) {
+                                                         std::string* path, DWORD* filterIndex,
+                                                         headless::Step*) {
     OpenAnswer a = answer(ofn);
     if (!a.chosen) return false;
     *path = a.path;
@@ -209,6 +211,16 @@ void QueueOpenCancel() {
   QueueOpenAnswer([](const OPENFILENAMEA&) { return OpenAnswer{}; });
 }
 
+void QueueOpenPathThen(const std::string& path, std::function<void()> meanwhile) {
+  headless::QueueOpenAnswer([path, meanwhile = std::move(meanwhile)](
+                                const OPENFILENAMEA&, std::string* chosen, DWORD*,
+                                headless::Step* afterDelivery) {
+    *chosen = path;
+    *afterDelivery = meanwhile;
+    return true;
+  });
+}
+
 bool DialogOpen() { return headless::DialogOpen(); }
 
 size_t PendingSteps() { return headless::PendingCount(); }
@@ -222,6 +234,10 @@ bool ReadFramebuffer(HWND window, Framebuffer* out) {
   out->height = height;
   out->pixels.assign(pixels, pixels + size_t(width) * size_t(height));
   return true;
+}
+
+HandleTable HandleTableFigures() {
+  return HandleTable{CountAllHandles(), HandleSlots()};
 }
 
 }  // namespace w32::testing

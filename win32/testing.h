@@ -84,6 +84,10 @@ struct OpenAnswer {
 void QueueOpenAnswer(std::function<OpenAnswer(const OPENFILENAMEA& ofn)> answer);
 void QueueOpenPath(const std::string& path, DWORD filterIndex = 1);
 void QueueOpenCancel();
+// The user chooses the path; once the dialog has closed and handed it over,
+// before the program can read it, `meanwhile` runs: what another program
+// does to the file in between, such as removing it.
+void QueueOpenPathThen(const std::string& path, std::function<void()> meanwhile);
 // Whether the program's open dialog is showing (an answer is running).
 bool DialogOpen();
 
@@ -100,5 +104,12 @@ struct Framebuffer {
 };
 // A copy of the window's client framebuffer; false when the window does not exist.
 bool ReadFramebuffer(HWND window, Framebuffer* out);
+
+// --- What the layer holds. ---
+struct HandleTable {
+  int live = 0;      // objects alive behind handles, stock objects excluded
+  size_t slots = 0;  // slots the table has grown to, in use or free
+};
+HandleTable HandleTableFigures();
 
 }  // namespace w32::testing

@@ -1,10 +1,13 @@
 #include "chart/candle_chart.h"
 
 #include "market/price_series.h"
+#include "tests/canvas/picture.h"
 #include "tests/chart/chart_picture.h"
 #include "tests/market/failing_allocator.h"
 
 #include <gtest/gtest.h>
+
+#include <vector>
 
 namespace {
 
@@ -18,30 +21,31 @@ CPriceSeries MakeSeries(int count) {
   return series;
 }
 
-TEST(CCandleChartAllocationTest, SeriesThatCannotBeCopiedIsNotDrawn) {
+// The copy needs the series, its array and then one bar after another;
+// whichever fails, the view keeps the series it charts, so that a redraw
+// gives the same picture and no part of the new series is shown.
+TEST(CCandleChartAllocationTest, SeriesThatCannotBeCopiedIsRefusedAndTheChartKept) {
   CCandleChart chart;
   ASSERT_TRUE(chart.Create(chart_picture::kWidth, chart_picture::kHeight, 0xFFFFFF));
   const CPriceSeries first = MakeSeries(3);
   ASSERT_TRUE(chart.SetSeries(&first));
   ASSERT_TRUE(chart.Draw());
+  const std::vector<uint32_t> firstPicture = AllPixels(chart);
 
-  // The copy needs the series, its array and then one bar after another;
-  // whichever fails, no part of the new series may be charted.
   const CPriceSeries second = MakeSeries(6);
   for (long failing = 0; failing <= 7; ++failing) {
     SCOPED_TRACE(testing::Message() << "allocation " << failing << " fails");
-    ASSERT_TRUE(chart.SetSeries(&first));
     failing_allocator::FailAfter(failing);
     const bool set = chart.SetSeries(&second);
     failing_allocator::Disarm();
-    EXPECT_TRUE(set);
+    EXPECT_FALSE(set);
     ASSERT_TRUE(chart.Create(chart_picture::kWidth, chart_picture::kHeight, 0x00FF00));
-    EXPECT_FALSE(chart.Draw());
-    EXPECT_EQ(chart.GetColor(0, 0), 0x00FF00u);
+    EXPECT_TRUE(chart.Draw());
+    EXPECT_EQ(AllPixels(chart), firstPicture);
   }
   ASSERT_TRUE(chart.SetSeries(&second));
   EXPECT_TRUE(chart.Draw());
-  EXPECT_EQ(chart.GetColor(0, 0), chart_picture::kWhite);
+  EXPECT_NE(AllPixels(chart), firstPicture);
 }
 
 }  // namespace

@@ -9,6 +9,8 @@
 #include <string>
 
 #include "canvas/canvas.h"
+#include "chart/candle_chart.h"
+#include "market/price_series.h"
 #include "win32/testing.h"
 #include "win32/win32.h"
 
@@ -50,6 +52,41 @@ inline ::testing::AssertionResult ShowsCanvas(const w32::testing::Framebuffer& f
     }
   }
   return ::testing::AssertionSuccess();
+}
+
+// The picture the chart view must show for a series or a file, drawn by a
+// chart of its own.
+class ExpectedChart : public CCandleChart {
+ public:
+  explicit ExpectedChart(const CPriceSeries& series) {
+    Create(kChartWidth, kChartHeight, kWhite);
+    SetSeries(&series);
+    Draw();
+  }
+  explicit ExpectedChart(const std::string& path) : ExpectedChart(Read(path)) {}
+
+ private:
+  static CPriceSeries Read(const std::string& path) {
+    CPriceSeries series;
+    EXPECT_TRUE(series.ReadFile(path.c_str()));
+    return series;
+  }
+};
+
+// A price file of this many bars, rising and falling around the base price.
+inline std::string Lines(int bars, double base) {
+  std::string out;
+  double close = base;
+  for (int i = 0; i < bars; ++i) {
+    double open = close;
+    close = base + (i % 7) * 3.0 - (i % 3) * 4.0 + i * 0.5;
+    double high = (open > close ? open : close) + 2.0;
+    double low = (open < close ? open : close) - 2.5;
+    out += "2024\t1\t" + std::to_string(i + 1) + "\t" + std::to_string(open) + "\t" +
+           std::to_string(high) + "\t" + std::to_string(low) + "\t" + std::to_string(close) +
+           "\r\n";
+  }
+  return out;
 }
 
 // A temporary file that is removed with the object.

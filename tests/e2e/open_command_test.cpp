@@ -5,6 +5,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 #include <string>
+#include <vector>
 
 #include "app/main_window.h"
 #include "app/open_command.h"
@@ -17,33 +18,6 @@ namespace {
 
 using namespace e2e;
 namespace t = w32::testing;
-
-// The picture the chart view must show for a file, drawn by a chart of its own.
-class ExpectedChart : public CCandleChart {
- public:
-  explicit ExpectedChart(const std::string& path) {
-    Create(kChartWidth, kChartHeight, kWhite);
-    CPriceSeries series;
-    EXPECT_TRUE(series.ReadFile(path.c_str()));
-    SetSeries(&series);
-    Draw();
-  }
-};
-
-std::string Lines(int bars, double base) {
-  std::string out;
-  double close = base;
-  for (int i = 0; i < bars; ++i) {
-    double open = close;
-    close = base + (i % 7) * 3.0 - (i % 3) * 4.0 + i * 0.5;
-    double high = (open > close ? open : close) + 2.0;
-    double low = (open < close ? open : close) - 2.5;
-    out += "2024\t1\t" + std::to_string(i + 1) + "\t" + std::to_string(open) + "\t" +
-           std::to_string(high) + "\t" + std::to_string(low) + "\t" + std::to_string(close) +
-           "\r\n";
-  }
-  return out;
-}
 
 class OpenCommandTest : public ::testing::Test {
  protected:
@@ -183,6 +157,83 @@ TEST_F(OpenCommandTest, APathLongerThanTheBufferChangesNothing) {
   EXPECT_EQ(RunProgram(), 0);
   std::remove(longPath.c_str());
   rmdir(dir.c_str());
+}
+
+// A series of bars with these prices; the chart never reads the dates.
+CPriceSeries Bars(const std::vector<std::vector<double>>& prices) {
+  CPriceSeries series;
+  for (const std::vector<double>& p : prices) {
+    CPriceBar bar;
+    bar.Set(2024, 1, 1, p[0], p[1], p[2], p[3]);
+    series.Append(&bar);
+  }
+  return series;
+}
+
+// Files that are not what a price file should be, each opened through the
+// real Open command after a good file: where the file cannot be read the
+// chart stays, otherwise it shows exactly the records the file holds.
+TEST_F(OpenCommandTest, BadFilesKeepTheChartOrChartTheirRecords) {
+  TempFile good(Lines(40, 100.0));
+  const std::string base = good.path();
+  const std::string record = "2024\t1\t1\t10\t12\t9\t11\n";
+  // A field's number ends at its first NUL; the TABs after one still count.
+  const char nuls[] = "2024\t1\t2\t10\0" "99\t12\t9\t11\n2024\t1\t3\0\t11\t13\0\t10\t12\0\n";
+  struct Case {
+    const char* name;
+    std::string path;
+    std::string content;  // written unless the case makes its own file
+    bool removedMeanwhile = false;
+    bool keepsChart = false;
+    CPriceSeries charted;  // when the chart does not stay
+  };
+  Case cases[] = {
+      {"a directory", base + ".dir", "", false, true, {}},
+      {"an empty file", base + ".empty", "", false, false, {}},
+      {"a file removed between the dialog and the read", base + ".gone", record, true, true, {}},
+      // Sparse files of zeros: read, they would chart white.
+      {"2^31 bytes", base + ".2g", "", false, true, {}},
+      {"2^32 + 27 bytes, 27 in the low 32 bits", base + ".4g", "", false, true, {}},
+      {"NUL bytes inside fields", base + ".nul", std::string(nuls, sizeof nuls - 1), false, false,
+       Bars({{10, 12, 9, 11}, {11, 13, 10, 12}})},
+      {"one 100 MB line without a line end", base + ".long",
+       record + std::string(size_t(100) << 20, '7'), false, false, Bars({{10, 12, 9, 11}})},
+      {"a byte order mark", base + ".bom",
+       "\xEF\xBB\xBF" + record + "2024\t1\t2\t11\t13\t10\t12\r\n", false, false,
+       Bars({{10, 12, 9, 11}, {11, 13, 10, 12}})},
+      {"only CRs", base + ".cr", std::string(4096, '\r'), false, false, {}},
+  };
+  ASSERT_EQ(mkdir(cases[0].path.c_str(), 0700), 0);
+  for (Case& c : cases) {
+    if (c.path == cases[0].path) continue;
+    FILE* f = std::fopen(c.path.c_str(), "wb");
+    ASSERT_NE(f, nullptr);
+    ASSERT_EQ(std::fwrite(c.content.data(), 1, c.content.size(), f), c.content.size());
+    std::fclose(f);
+  }
+  ASSERT_EQ(truncate(cases[3].path.c_str(), off_t(1) << 31), 0);
+  ASSERT_EQ(truncate(cases[4].path.c_str(), (off_t(1) << 32) + 27), 0);
+
+  for (Case& c : cases) {
+    t::QueueMenuCommand(kCommandOpen);
+    t::QueueOpenPath(good.path());
+    t::QueueMenuCommand(kCommandOpen);
+    if (c.removedMeanwhile)
+      t::QueueOpenPathThen(c.path, [&c] { std::remove(c.path.c_str()); });
+    else
+      t::QueueOpenPath(c.path);
+    t::QueueCallback([&c, &good] {
+      SCOPED_TRACE(c.name);
+      if (c.keepsChart)
+        EXPECT_TRUE(ShowsCanvas(Client(), ExpectedChart(good.path())));
+      else
+        EXPECT_TRUE(ShowsCanvas(Client(), ExpectedChart(c.charted)));
+    });
+  }
+  t::QueueCloseBox();
+  EXPECT_EQ(RunProgram(), 0);
+  rmdir(cases[0].path.c_str());
+  for (Case& c : cases) std::remove(c.path.c_str());
 }
 
 }  // namespace
