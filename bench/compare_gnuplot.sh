@@ -31,10 +31,12 @@ while [ $# -gt 0 ]; do
 done
 [ "${#lines[@]}" -gt 0 ] || lines=(10000 100000 1000000)
 
-if ! command -v gnuplot >/dev/null; then
-  echo "compare_gnuplot: gnuplot is missing; install it with: sudo apt-get install gnuplot-nox" >&2
-  exit 1
-fi
+for tool in gnuplot:gnuplot-nox python3:python3; do
+  if ! command -v "${tool%%:*}" >/dev/null; then
+    echo "compare_gnuplot: ${tool%%:*} is missing; install it with: sudo apt-get install ${tool#*:}" >&2
+    exit 1
+  fi
+done
 
 cmake --preset default >/dev/null
 cmake --build build/default -j "$(nproc)" --target chart_file bare_parse generate_sample >/dev/null
