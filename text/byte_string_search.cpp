@@ -64,6 +64,15 @@ bool Holds(const char* bytes, int32_t count, char c) {
   return -1;
 }
 
+// Find on data[0, length): the leftmost occurrence at from or later, or -1.
+int32_t Search(const char* data, int32_t length, int32_t from, const char* bytes, int32_t count) {
+  if (from < 0 || bytes == nullptr || count < 1) return -1;
+  if (count > length - from) return -1;
+  // A window of one byte is that byte: the first match is the occurrence.
+  if (count == 1) return IndexOf(data, length, from, bytes[0]);
+  return IndexOfPattern(data, length, from, bytes, count);
+}
+
 }  // namespace
 
 int32_t CByteString::FindChar(int32_t from, char c) const {
@@ -74,11 +83,7 @@ int32_t CByteString::FindChar(int32_t from, char c) const {
 int32_t CByteString::FindChar(char c) const { return FindChar(0, c); }
 
 int32_t CByteString::Find(int32_t from, const char* bytes, int32_t count) const {
-  if (from < 0 || bytes == nullptr || count < 1) return -1;
-  if (count > m_nLength - from) return -1;
-  // A window of one byte is that byte: the first match is the occurrence.
-  if (count == 1) return IndexOf(m_pData, m_nLength, from, bytes[0]);
-  return IndexOfPattern(m_pData, m_nLength, from, bytes, count);
+  return Search(m_pData, m_nLength, from, bytes, count);
 }
 
 int32_t CByteString::Find(const char* bytes, int32_t count) const { return Find(0, bytes, count); }
@@ -142,36 +147,35 @@ CStringList* CByteString::Split(const char* separator) const {
 
 // The text is rebuilt from the pieces between the occurrences that a split
 // would cut at (each search starts right after the previous occurrence), so
-// the replacement is never searched again. The pieces are appended straight
-// from the old storage, which is held back until the new text is complete:
-// a failed append puts it back, and a pattern or a replacement that points
-// into it stays readable. Appending piece by piece keeps the capacity policy
-// exactly as a split followed by appends would leave it, without making a
-// string for every piece.
+// the replacement is never searched again. One scan does it all: the first
+// search tells whether anything matches, which is all the count of matches
+// would decide, and each later one finds the next cut while the text is
+// rebuilt. The pieces are appended straight from the old storage, which is
+// held back until the new text is complete: a failed append puts it back,
+// and a pattern or a replacement that points into it stays readable.
+// Appending piece by piece keeps the capacity policy exactly as a split
+// followed by appends would leave it, without making a string for every
+// piece.
 int32_t CByteString::ReplaceAll(const char* pattern, int32_t patternCount, const char* replacement,
                                 int32_t replacementCount) {
   if (pattern == nullptr || patternCount < 0 || replacement == nullptr || replacementCount < 0)
     return 0;
-  const int32_t matches = CountMatches(pattern, patternCount);
-  if (matches == 0) return 0;
-  // At most as many cuts as matches, which may overlap.
-  int32_t* cuts = static_cast<int32_t*>(AllocBytes(int64_t(matches) * int64_t(sizeof(int32_t))));
-  if (cuts == nullptr) return 0;
-  int32_t cutCount = 0;
-  for (int32_t q = Find(0, pattern, patternCount); q >= 0;
-       q = Find(q + patternCount, pattern, patternCount))
-    cuts[cutCount++] = q;
+  int32_t cut = Find(0, pattern, patternCount);
+  if (cut < 0) return 0;
   const SStorage old = Detach();
+  // The later searches look at the old storage, detached from the string.
+  int32_t cutCount = 0;
   bool complete = true;
   int32_t start = 0;
-  for (int32_t i = 0; i <= cutCount && complete; ++i) {
-    const int32_t end = i < cutCount ? cuts[i] : old.nLength;
+  for (;;) {
+    const int32_t end = cut >= 0 ? cut : old.nLength;
     if (end > start) complete = Append(old.pData + start, end - start);
-    if (complete && i < cutCount && replacementCount > 0)
-      complete = Append(replacement, replacementCount);
-    start = end + patternCount;
+    if (!complete || cut < 0) break;
+    ++cutCount;
+    if (replacementCount > 0 && !(complete = Append(replacement, replacementCount))) break;
+    start = cut + patternCount;
+    cut = Search(old.pData, old.nLength, start, pattern, patternCount);
   }
-  FreeBytes(cuts);
   if (!complete) {
     Restore(old);
     return 0;
