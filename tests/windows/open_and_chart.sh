@@ -8,11 +8,11 @@
 # 価格データ.tsv, whose name the dialog returns in code page 932, charts
 # too; File > Exit (Alt+F, X) ends the program with exit code 0.
 #
-#   open_and_chart.sh QUORVANE_EXE INSPECT_WINDOW_EXE PREFIX GUI_PICTURE RENDER_CHART
+#   open_and_chart.sh QUORVANE_EXE QUERY_WINDOW_EXE PREFIX GUI_PICTURE RENDER_CHART
 #                     GENERATE_SAMPLE SAMPLE GUI_KEYMAP OUTPUT_DIR
 set -euo pipefail
 program=$1
-inspect=$2
+query=$2
 prefix=$3
 picture=$4
 render=$5
@@ -39,9 +39,9 @@ for name in sample second 価格データ; do
   "$render" "$gui_tmp/$name.bmp" --file "$files/$name.tsv" || gui_fail "cannot draw $name.tsv"
 done
 
-inspect() { wine_run wine "$inspect" "$@" | tr -d '\r'; }
+query() { wine_run wine "$query" "$@" | tr -d '\r'; }
 # filter_selected N: the open dialog has the N-th filter chosen, from 0.
-filter_selected() { [ "$(inspect filters 開く | tail -n 1)" = "selected $1" ]; }
+filter_selected() { [ "$(query filters 開く | tail -n 1)" = "selected $1" ]; }
 
 wine_run wine "$program" >"$gui_tmp/program.log" 2>&1 &
 gui_pid=$!
@@ -53,7 +53,7 @@ gui_wid=$(timeout "$gui_timeout" xdotool search --sync --onlyvisible --name '^Qu
 gui_window_pid=$(xprop -id "$gui_wid" _NET_WM_PID | sed -n 's/.* = //p') ||
   gui_fail "the window Quorvane tells no process id"
 # Wine draws the frame, so the client area is found from inside.
-read -r left top width height < <(inspect client CWindow Quorvane) ||
+read -r left top width height < <(query client CWindow Quorvane) ||
   gui_fail "the window Quorvane has no client area"
 shot=$gui_tmp/client.ppm
 client_shot() {
@@ -79,7 +79,7 @@ open_dialog() {
     head -n 1) || true
   [ -n "$dialog" ] || gui_fail "File > Open showed no dialog titled 開く"
   local filters
-  filters=$(inspect filters 開く)
+  filters=$(query filters 開く)
   [ "$filters" = $'データファイル(*.tsv)\nすべてのファイル(*.*)\nselected 0' ] ||
     gui_fail "the dialog's filters are not the program's, the data-file filter first: $filters"
 }

@@ -3,10 +3,10 @@
 // Windows only. Captions are given in the ANSI code page; texts are printed
 // in UTF-8, as the user reads them.
 //
-//   inspect_window client CLASS CAPTION
+//   query_window client CLASS CAPTION
 //       The client area of the top-level window on the screen:
 //       "left top width height".
-//   inspect_window filters CAPTION
+//   query_window filters CAPTION
 //       The open-file dialog with this caption: its file type list, one
 //       filter a line, then "selected N" with the 0-based index of the one
 //       chosen.
@@ -27,7 +27,7 @@ int Client(const char* windowClass, const char* caption) {
   RECT client;
   POINT origin = {0, 0};
   if (window == nullptr || !GetClientRect(window, &client) || !ClientToScreen(window, &origin)) {
-    std::fprintf(stderr, "inspect_window: no window of class %s named %s\n", windowClass, caption);
+    std::fprintf(stderr, "query_window: no window of class %s named %s\n", windowClass, caption);
     return 1;
   }
   std::printf("%ld %ld %ld %ld\n", origin.x, origin.y, client.right, client.bottom);
@@ -38,7 +38,7 @@ int Filters(const char* caption) {
   HWND dialog = FindWindowA(nullptr, caption);
   HWND list = dialog != nullptr ? GetDlgItem(dialog, kFileTypeList) : nullptr;
   if (list == nullptr) {
-    std::fprintf(stderr, "inspect_window: no open-file dialog named %s\n", caption);
+    std::fprintf(stderr, "query_window: no open-file dialog named %s\n", caption);
     return 1;
   }
   // The wide forms: Wine hands another process the ANSI form of an item
@@ -64,6 +64,6 @@ int main(int argc, char** argv) {
   if (argc == 4 && std::strcmp(argv[1], "client") == 0) return Client(argv[2], argv[3]);
   if (argc == 3 && std::strcmp(argv[1], "filters") == 0) return Filters(argv[2]);
   std::fprintf(stderr,
-               "usage: inspect_window client CLASS CAPTION | inspect_window filters CAPTION\n");
+               "usage: query_window client CLASS CAPTION | query_window filters CAPTION\n");
   return 2;
 }
