@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "tests/windows/probe.h"
 #include "win32/gdi_internal.h"
 #include "win32/handles.h"
 #include "win32/text_raster.h"
@@ -15,16 +16,7 @@ namespace {
 
 constexpr uint32_t kBlack = 0x000000;
 
-BITMAPINFO Info32(LONG width, LONG height) {
-  BITMAPINFO bmi = {};
-  bmi.bmiHeader.biSize = sizeof(BITMAPINFOHEADER);
-  bmi.bmiHeader.biWidth = width;
-  bmi.bmiHeader.biHeight = height;
-  bmi.bmiHeader.biPlanes = 1;
-  bmi.bmiHeader.biBitCount = 32;
-  bmi.bmiHeader.biCompression = BI_RGB;
-  return bmi;
-}
+using probe::Info32;
 
 // A memory DC with a 32-bit DIB section selected, as the canvas keeps one.
 // Rows are read back top-down whatever the DIB's storage order.

@@ -111,6 +111,15 @@ class UserTest : public ::testing::Test {
     return window;
   }
 
+  // A gray window, shown and painted, then covered whole: every pixel the
+  // test sees afterwards was drawn again.
+  HWND CreateCovered(int width, int height) {
+    HWND window = CreateShown(0, static_cast<HBRUSH>(GetStockObject(GRAY_BRUSH)), width, height);
+    UpdateWindow(window);
+    testing::Cover(RECT{0, 0, width, height});
+    return window;
+  }
+
   // Runs the message loop until it has nothing left to do, without waiting.
   void Drain() {
     testing::QueueCallback([] { PostQuitMessage(0); });
@@ -368,9 +377,7 @@ TEST_F(UserTest, ShowingErasesAtOnceAndGivesTheSizeTheFirstTime) {
 TEST_F(UserTest, PaintErasesWithTheClassBrushFirst) {
   SPaintRecord record;
   m_state.handler = PaintWhite(RECT{1, 1, 3, 2}, &record);
-  HWND window = CreateShown(0, Gray(), 4, 3);
-  UpdateWindow(window);
-  testing::Cover(RECT{0, 0, 4, 3});
+  HWND window = CreateCovered(4, 3);
   ASSERT_TRUE(InvalidateRect(window, nullptr, TRUE));
   m_state.log.clear();
   record.count = 0;
@@ -400,9 +407,7 @@ TEST_F(UserTest, PaintWithoutClassBrushLeavesTheEraseToTheProcedure) {
 TEST_F(UserTest, InvalidateWithoutEraseKeepsThePixelsUnderThePaint) {
   SPaintRecord record;
   m_state.handler = PaintWhite(RECT{0, 0, 2, 1}, &record);
-  HWND window = CreateShown(0, Gray(), 4, 2);
-  UpdateWindow(window);
-  testing::Cover(RECT{0, 0, 4, 2});
+  HWND window = CreateCovered(4, 2);
 
   m_state.log.clear();
   ASSERT_TRUE(InvalidateRect(window, nullptr, FALSE));
@@ -422,9 +427,7 @@ TEST_F(UserTest, InvalidateWithoutEraseKeepsThePixelsUnderThePaint) {
 TEST_F(UserTest, PaintReachesOnlyTheUpdateRegion) {
   SPaintRecord record;
   m_state.handler = PaintWhite(RECT{0, 0, 4, 3}, &record);
-  HWND window = CreateShown(0, Gray(), 4, 3);
-  UpdateWindow(window);
-  testing::Cover(RECT{0, 0, 4, 3});
+  HWND window = CreateCovered(4, 3);
 
   RECT left = {0, 0, 1, 3};
   RECT corner = {3, 2, 4, 3};
@@ -497,9 +500,7 @@ TEST_F(UserTest, ResizeInvalidatesByClassStyle) {
 }
 
 TEST_F(UserTest, ResizeKeepsWhatFitsAndErasesTheNewPartsAtOnce) {
-  HWND window = CreateShown(0, Gray(), 2, 2);
-  UpdateWindow(window);
-  testing::Cover(RECT{0, 0, 2, 2});
+  HWND window = CreateCovered(2, 2);
   // A procedure that does not paint: the pixels stay as the resize left them.
   m_state.handler = [](HWND, UINT message, WPARAM, LPARAM, LRESULT* result) {
     *result = 0;
@@ -515,9 +516,7 @@ TEST_F(UserTest, ResizeKeepsWhatFitsAndErasesTheNewPartsAtOnce) {
 TEST_F(UserTest, InvalidatingEveryWindowErasesThemAtOnce) {
   SPaintRecord record;
   m_state.handler = PaintWhite(RECT{0, 0, 0, 0}, &record);
-  HWND window = CreateShown(0, Gray(), 2, 1);
-  UpdateWindow(window);
-  testing::Cover(RECT{0, 0, 2, 1});
+  HWND window = CreateCovered(2, 1);
   m_state.log.clear();
   // Null stands for every window; the erase comes whether asked for or not.
   ASSERT_TRUE(InvalidateRect(nullptr, nullptr, FALSE));
@@ -530,9 +529,7 @@ TEST_F(UserTest, InvalidatingEveryWindowErasesThemAtOnce) {
 TEST_F(UserTest, AnInvertedRectangleInvalidatesTheAreaBetweenItsCorners) {
   SPaintRecord record;
   m_state.handler = PaintWhite(RECT{0, 0, 4, 3}, &record);
-  HWND window = CreateShown(0, Gray(), 4, 3);
-  UpdateWindow(window);
-  testing::Cover(RECT{0, 0, 4, 3});
+  HWND window = CreateCovered(4, 3);
   RECT inverted = {3, 2, 1, 1};
   ASSERT_TRUE(InvalidateRect(window, &inverted, FALSE));
   UpdateWindow(window);

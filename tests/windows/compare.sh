@@ -22,9 +22,7 @@ here=$(dirname "$0")
 source "$here/../gui/lib.sh"
 source "$here/lib.sh"
 
-gui_start_xvfb
-wine_use_prefix "$prefix"
-trap 'wine_stop; gui_cleanup' EXIT
+wine_session "$prefix"
 
 mkdir "$gui_tmp/layer" "$gui_tmp/wine"
 (cd "$gui_tmp/layer" && "$native" "$@") >"$gui_tmp/layer.txt" ||

@@ -13,6 +13,14 @@ wine_use_prefix() {
   export WINEDLLOVERRIDES="mscoree,mshtml=;winemenubuilder.exe=d"
 }
 
+# wine_session PREFIX: an X server and the prefix for this script's Windows
+# programs, both ended when the script exits.
+wine_session() {
+  gui_start_xvfb
+  wine_use_prefix "$1"
+  trap 'wine_stop; gui_cleanup' EXIT
+}
+
 # wine_run COMMAND...: runs a Wine command (wine, wineboot) in the locale of
 # a Japanese user, whatever the caller's.
 wine_run() {

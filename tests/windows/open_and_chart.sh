@@ -24,9 +24,7 @@ here=$(dirname "$0")
 source "$here/../gui/lib.sh"
 source "$here/lib.sh"
 
-gui_start_xvfb
-wine_use_prefix "$prefix"
-trap 'wine_stop; gui_cleanup' EXIT
+wine_session "$prefix"
 
 # The sample and two more files from its generator, each with the chart
 # that the Linux build draws for it.
