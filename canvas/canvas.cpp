@@ -1,11 +1,15 @@
 // The surface, its transfer to a device context and the drawing primitives.
 #include "canvas/canvas.h"
 
+#include "linemath/line_math.h"
+
 #include <algorithm>
 #include <cstring>
 #include <numeric>
 
 namespace {
+
+using linemath::Wide;
 
 // Pixels that Create stores one by one before it copies them in blocks.
 constexpr size_t kFillSeed = 1024;
@@ -24,19 +28,6 @@ int64_t Larger(int64_t a, int64_t b) {
 
 int64_t Magnitude(int64_t v) {
   return v < 0 ? -v : v;
-}
-
-// Products of two 33-bit coordinates need more than 64 bits.
-typedef __int128 Wide;
-
-Wide FloorDiv(Wide a, Wide b) {
-  Wide q = a / b;
-  return (a % b != 0 && a < 0) ? q - 1 : q;
-}
-
-Wide CeilDiv(Wide a, Wide b) {
-  Wide q = a / b;
-  return (a % b != 0 && a > 0) ? q + 1 : q;
 }
 
 // Windows documents its device space as 2^27 pixels each way. Lines whose
@@ -93,24 +84,20 @@ void DrawFarLine(HDC dc, int64_t ax, int64_t ar, int64_t bx, int64_t br, int64_t
 
   // Step i (0 <= i < bigU) sets (u0 + su * i, v0 + sv * n), n the nearest
   // integer to i * bigV / bigU. Keep the steps whose u is on the surface and
-  // whose n can put v on it.
-  Wide first;
-  Wide last;
-  if (su > 0) {
-    first = Larger(0, -u0);
-    last = Smaller(bigU - 1, sizeU - 1 - u0);
-  } else {
-    first = Larger(0, u0 - sizeU + 1);
-    last = Smaller(bigU - 1, u0);
-  }
-  const int64_t nLow = sv > 0 ? -v0 : v0 - sizeV + 1;
-  const int64_t nHigh = sv > 0 ? sizeV - 1 - v0 : v0;
+  // whose n can put v on it, however the platform rounds a tie.
+  const linemath::Range steps = linemath::OffsetsInside(u0, int(su), sizeU);
+  Wide first = steps.first;
+  Wide last = Smaller(bigU - 1, steps.last);
+  const linemath::Range offsets = linemath::OffsetsInside(v0, int(sv), sizeV);
+  const int64_t nLow = offsets.first;
+  const int64_t nHigh = offsets.last;
   if (nHigh < 0 || nLow > bigV) {
     return;
   }
   if (bigV > 0) {
-    const Wide lowStep = CeilDiv(Wide(2 * nLow - 1) * bigU, Wide(2) * bigV);
-    const Wide highStep = FloorDiv(Wide(2 * nHigh + 1) * bigU, Wide(2) * bigV);
+    const Wide lowStep = linemath::FirstStepReaching(nLow, bigU, bigV, linemath::Tie::kUp);
+    const Wide highStep =
+        linemath::FirstStepReaching(nHigh + 1, bigU, bigV, linemath::Tie::kDown) - 1;
     first = lowStep > first ? lowStep : first;
     last = highStep < last ? highStep : last;
   }
@@ -137,12 +124,13 @@ void DrawFarLine(HDC dc, int64_t ax, int64_t ar, int64_t bx, int64_t br, int64_t
     return;
   }
 
-  // n = floor((2 i bigV + bigU) / (2 bigU)); a zero remainder is a tie
-  // between n - 1 and n.
+  // Rounded up at a tie, n's remainder is 0 exactly where the line passes
+  // midway between n - 1 and n.
   const int64_t twoU = 2 * bigU;
-  const Wide numerator = Wide(2) * first * bigV + bigU;
-  int64_t n = static_cast<int64_t>(numerator / twoU);
-  int64_t remainder = static_cast<int64_t>(numerator % twoU);
+  const linemath::Step start =
+      linemath::StepAt(static_cast<int64_t>(first), bigU, bigV, linemath::Tie::kUp);
+  int64_t n = start.offset;
+  int64_t remainder = start.remainder;
   bool inRun = false;
   int64_t runFirst = 0;
   int64_t runLast = 0;

@@ -1,11 +1,10 @@
-# quorvane_add_tests(LABEL <unit|e2e|gui> LIBS <libraries...>)
-# Every *_test.cpp in the calling folder becomes one GoogleTest executable,
-# named after the folder and the file, registered with CTest under the label.
+# quorvane_add_tests(LABEL <unit|e2e|soak> LIBS <libraries...> SOURCES <files...>)
+# Each source, <name>.cpp, becomes one GoogleTest executable, named after the
+# calling folder and the file, registered with CTest under the label.
 function(quorvane_add_tests)
-  cmake_parse_arguments(arg "" "LABEL" "LIBS" ${ARGN})
+  cmake_parse_arguments(arg "" "LABEL" "LIBS;SOURCES" ${ARGN})
   get_filename_component(folder ${CMAKE_CURRENT_SOURCE_DIR} NAME)
-  file(GLOB sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*_test.cpp)
-  foreach(source ${sources})
+  foreach(source ${arg_SOURCES})
     get_filename_component(name ${source} NAME_WE)
     set(target ${folder}_${name})
     add_executable(${target} ${source})
@@ -19,13 +18,13 @@ function(quorvane_add_tests)
   endforeach()
 endfunction()
 
-# quorvane_add_benchmarks(LIBS <libraries...>)
-# Every *_bench.cpp in the calling folder becomes one Google Benchmark executable.
+# quorvane_add_benchmarks(LIBS <libraries...> SOURCES <files...>)
+# Each source, <name>.cpp, becomes one Google Benchmark executable,
+# bench_<folder>_<name>.
 function(quorvane_add_benchmarks)
-  cmake_parse_arguments(arg "" "" "LIBS" ${ARGN})
+  cmake_parse_arguments(arg "" "" "LIBS;SOURCES" ${ARGN})
   get_filename_component(folder ${CMAKE_CURRENT_SOURCE_DIR} NAME)
-  file(GLOB sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*_bench.cpp)
-  foreach(source ${sources})
+  foreach(source ${arg_SOURCES})
     get_filename_component(name ${source} NAME_WE)
     set(target bench_${folder}_${name})
     add_executable(${target} ${source})

@@ -55,7 +55,7 @@ bool CByteString::Assign(const char* text) {
 
 bool CByteString::Assign(const char* bytes, int32_t count) {
   if (bytes == nullptr || count < 0) return false;
-  if (count > 0 && Holds(bytes)) {
+  if (count > 0 && PointsIntoStorage(bytes)) {
     // Resizing may release the storage the bytes are read from.
     char* copy = static_cast<char*>(AllocBytes(count));
     if (copy == nullptr) return false;
@@ -95,7 +95,7 @@ bool CByteString::Append(const char* text) {
 
 bool CByteString::Append(const char* bytes, int32_t count) {
   if (bytes == nullptr || count < 1) return false;
-  if (Holds(bytes)) {
+  if (PointsIntoStorage(bytes)) {
     char* copy = static_cast<char*>(AllocBytes(count));
     if (copy == nullptr) return false;
     std::memcpy(copy, bytes, count);
@@ -191,7 +191,7 @@ void CByteString::Restore(SStorage storage) {
   m_nLength = storage.nLength;
 }
 
-bool CByteString::Holds(const char* p) const {
+bool CByteString::PointsIntoStorage(const char* p) const {
   if (m_pData == nullptr) return false;
   return !std::less<const char*>()(p, m_pData) &&
          std::less<const char*>()(p, m_pData + m_nCapacity);

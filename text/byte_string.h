@@ -119,7 +119,7 @@ class CByteString : public CStringBase, public CPooled {
   // new one is had.
   bool Reallocate(int32_t bytes, int32_t keep);
   // Whether p points into this string's storage.
-  bool Holds(const char* p) const;
+  bool PointsIntoStorage(const char* p) const;
   // The length of a text up to its first zero byte, at most INT32_MAX.
   static int32_t TextLength(const char* text);
 

@@ -28,7 +28,7 @@ bool CByteString::Erase(int32_t pos) {
 
 bool CByteString::Insert(int32_t pos, const char* bytes, int32_t count) {
   if (pos < 0 || pos > LastIndex() || bytes == nullptr || count < 1) return false;
-  if (Holds(bytes)) {
+  if (PointsIntoStorage(bytes)) {
     // Resizing may release the storage the bytes are read from.
     char* copy = static_cast<char*>(AllocBytes(count));
     if (copy == nullptr) return false;

@@ -32,7 +32,7 @@ int32_t IndexOf(const char* data, int32_t length, int32_t from, char c) {
 }
 
 // Whether c is one of the count bytes.
-bool Holds(const char* bytes, int32_t count, char c) {
+bool ContainsByte(const char* bytes, int32_t count, char c) {
   for (int32_t i = 0; i < count; ++i)
     if (bytes[i] == c) return true;
   return false;
@@ -52,7 +52,7 @@ bool Holds(const char* bytes, int32_t count, char c) {
     const void* hit = std::memchr(data + p, bytes[0], static_cast<size_t>(lastStart - p + 1));
     if (hit == nullptr) return -1;
     p = static_cast<int32_t>(static_cast<const char*>(hit) - data);
-    if (!Holds(bytes, count, data[p + count - 1])) {
+    if (!ContainsByte(bytes, count, data[p + count - 1])) {
       p += count;
       continue;
     }
@@ -147,15 +147,13 @@ CStringList* CByteString::Split(const char* separator) const {
 
 // The text is rebuilt from the pieces between the occurrences that a split
 // would cut at (each search starts right after the previous occurrence), so
-// the replacement is never searched again. One scan does it all: the first
-// search tells whether anything matches, which is all the count of matches
-// would decide, and each later one finds the next cut while the text is
-// rebuilt. The pieces are appended straight from the old storage, which is
-// held back until the new text is complete: a failed append puts it back,
-// and a pattern or a replacement that points into it stays readable.
-// Appending piece by piece keeps the capacity policy exactly as a split
-// followed by appends would leave it, without making a string for every
-// piece.
+// the replacement is never searched again. A text without an occurrence is
+// left alone, storage included; otherwise each search finds the next cut
+// while the text is rebuilt, in one scan. The pieces are appended straight
+// from the old storage, which is held back until the new text is complete:
+// a failed append puts it back, and a pattern or a replacement that points
+// into it stays readable. The new text grows by appends to an emptied
+// string, so its capacity follows the string's growth policy.
 int32_t CByteString::ReplaceAll(const char* pattern, int32_t patternCount, const char* replacement,
                                 int32_t replacementCount) {
   if (pattern == nullptr || patternCount < 0 || replacement == nullptr || replacementCount < 0)

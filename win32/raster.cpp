@@ -1,5 +1,7 @@
 #include "win32/raster.h"
 
+#include "linemath/line_math.h"
+
 #include <algorithm>
 #include <cstring>
 #include <memory>
@@ -9,70 +11,37 @@ namespace w32 {
 namespace raster {
 namespace {
 
-// Line set-up multiplies two extents of up to 2^32 each, which needs more
-// than 64 bits; the stepping itself stays within 64.
-using Wide = __int128;
-
-Wide FloorDiv(Wide a, Wide b) {  // b > 0
-  Wide q = a / b;
-  if (a % b != 0 && a < 0) --q;
-  return q;
-}
-
-Wide CeilDiv(Wide a, Wide b) { return -FloorDiv(-a, b); }
-
-// The steps i in [lo, hi] of a line whose major coordinate at step i is
-// a0 + sa * i, visible when it lies in [0, aLimit), intersected with [lo, hi].
-void ClipMajor(int64_t a0, int sa, int64_t aLimit, int64_t* lo, int64_t* hi) {
-  if (sa > 0) {
-    *lo = std::max(*lo, -a0);
-    *hi = std::min(*hi, aLimit - 1 - a0);
-  } else {
-    *lo = std::max(*lo, a0 - (aLimit - 1));
-    *hi = std::min(*hi, a0);
-  }
-}
-
-// Steps along the major axis a for dA steps (dA > 0, 0 <= dB <= dA). The
-// minor offset at step i is i dB / dA rounded to the nearest integer. An
-// exact half goes to the smaller minor coordinate, as Windows draws it: back
-// towards the start when the minor coordinate grows (sb > 0), on away from
-// it when it shrinks. With t = 1 for sb > 0 and 0 otherwise that is
-// m(i) = floor((2 i dB + dA - t) / (2 dA)), which never decreases with i, so
-// the steps whose minor coordinate is visible form one interval, found by
-// inverting m. plot(a, b) receives visible pixels only.
+// Steps along the major axis a for dA steps (dA > 0, 0 <= dB <= dA), the
+// minor coordinate rounded as Windows rounds it. The minor offset never
+// decreases along the line, so the steps whose minor coordinate is visible
+// form one interval, found by inverting it; the stepping starts at the first
+// of them. plot(a, b) receives visible pixels only.
 template <typename Plot>
 void StepLine(int64_t a0, int sa, int64_t dA, int64_t aLimit, int64_t b0, int sb, int64_t dB,
               int64_t bLimit, Plot plot) {
-  int64_t lo = 0;
-  int64_t hi = dA - 1;
-  ClipMajor(a0, sa, aLimit, &lo, &hi);
+  const linemath::Range steps = linemath::OffsetsInside(a0, sa, aLimit);
+  int64_t lo = steps.first;
+  int64_t hi = std::min(dA - 1, steps.last);
   if (lo > hi) return;
 
   // Visible minor offsets [mLo, mHi].
-  int64_t mLo = sb > 0 ? -b0 : b0 - (bLimit - 1);
-  int64_t mHi = sb > 0 ? bLimit - 1 - b0 : b0;
-  mLo = std::max<int64_t>(mLo, 0);
-  mHi = std::min(mHi, dB);
+  const linemath::Range offsets = linemath::OffsetsInside(b0, sb, bLimit);
+  const int64_t mLo = offsets.first;
+  const int64_t mHi = std::min(offsets.last, dB);
   if (mLo > mHi) return;
-  const int64_t tieBias = sb > 0 ? 1 : 0;
+  const linemath::Tie tie = linemath::PlatformTie(sb);
   if (dB > 0) {
-    // The first step with m(i) >= k is ceil(((2k - 1) dA + t) / (2 dB)).
-    auto firstReaching = [&](int64_t k) {
-      return static_cast<int64_t>(CeilDiv(Wide(2 * k - 1) * dA + tieBias, Wide(2) * dB));
-    };
-    lo = std::max(lo, firstReaching(mLo));
-    hi = std::min(hi, firstReaching(mHi + 1) - 1);
+    lo = std::max(lo, static_cast<int64_t>(linemath::FirstStepReaching(mLo, dA, dB, tie)));
+    hi = std::min(hi, static_cast<int64_t>(linemath::FirstStepReaching(mHi + 1, dA, dB, tie)) - 1);
     if (lo > hi) return;
   }
 
   const int64_t twoA = 2 * dA;
   const int64_t twoB = 2 * dB;
-  Wide num = Wide(2) * lo * dB + dA - tieBias;
-  int64_t m = static_cast<int64_t>(num / twoA);
-  int64_t err = static_cast<int64_t>(num - Wide(m) * twoA);
+  const linemath::Step start = linemath::StepAt(lo, dA, dB, tie);
+  int64_t err = start.remainder;
   int64_t a = a0 + sa * lo;
-  int64_t b = b0 + sb * m;
+  int64_t b = b0 + sb * start.offset;
   for (int64_t i = lo; i <= hi; ++i) {
     plot(a, b);
     a += sa;

@@ -323,20 +323,24 @@ TEST(CCanvasPixelsTest, KeyedPaintOntoItselfReadsBeforeItWrites) {
     int x, y;
     Sketch picture;
   };
-  // The source is "abk" over "kcb"; k is the key.
+  // k is the key. Three rows and three columns, so that a walk in the wrong
+  // order along either would read a pixel it has already written.
+  const Sketch source = {"abk", "kcb", "bka"};
   const Case cases[] = {
-      {"down and right", 1, 1, {"abk", "kab"}},
-      {"up and left", -1, -1, {"cbk", "kcb"}},
-      {"right along the rows", 1, 0, {"aab", "kcc"}},
-      {"left along the rows", -1, 0, {"bbk", "cbb"}},
+      {"down", 0, 1, {"abk", "abb", "bcb"}},
+      {"up", 0, -1, {"acb", "bca", "bka"}},
+      {"down and right", 1, 1, {"abk", "kab", "bkc"}},
+      {"up and left", -1, -1, {"cbk", "kab", "bka"}},
+      {"right along the rows", 1, 0, {"aab", "kcc", "bba"}},
+      {"left along the rows", -1, 0, {"bbk", "cbb", "baa"}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     CCanvas canvas;
-    MakeSource(canvas);
-    for (int r = 0; r < 2; ++r) {
+    ASSERT_TRUE(canvas.Create(3, 3, 0));
+    for (int r = 0; r < 3; ++r) {
       for (int x = 0; x < 3; ++x) {
-        canvas.SetColor(x, r, canvas.GetColor(x, r));
+        canvas.SetColor(x, r, kTransferLegend.at(source[r][x]));
       }
     }
     canvas.SetKeyColor(0x00010101);

@@ -1,55 +1,24 @@
-// Small pictures for canvas tests: an ASCII sketch of the expected pixels,
-// memory row 0 (the top row) first, one character per pixel, and a legend
-// that gives each character's 32-bit pixel value.
+// Small pictures for canvas tests: the canvas's raw pixels, fourth byte
+// included, against a sketch (tests/support/sketch.h), memory row 0 first.
 #pragma once
 
 #include <gtest/gtest.h>
 
 #include <cstdint>
-#include <cstdio>
-#include <map>
-#include <string>
 #include <vector>
 
 #include "canvas/canvas.h"
+#include "tests/support/sketch.h"
 
-typedef std::vector<std::string> Sketch;
-typedef std::map<char, uint32_t> Legend;
+using sketch::Hex;
+using sketch::Legend;
+using sketch::Sketch;
 
-inline std::string Hex(uint32_t v) {
-  char text[16];
-  std::snprintf(text, sizeof text, "0x%08X", unsigned(v));
-  return text;
-}
-
-// Compares every raw pixel, fourth byte included, and names the first one
-// that differs.
-inline ::testing::AssertionResult ShowsPicture(const CCanvas& canvas, const Sketch& sketch,
+inline ::testing::AssertionResult ShowsPicture(const CCanvas& canvas, const Sketch& picture,
                                                const Legend& legend) {
-  const int height = int(sketch.size());
-  const int width = height > 0 ? int(sketch[0].size()) : 0;
-  if (canvas.GetWidth() != width || canvas.GetHeight() != height) {
-    return ::testing::AssertionFailure()
-           << "canvas is " << canvas.GetWidth() << " x " << canvas.GetHeight()
-           << ", sketch is " << width << " x " << height;
-  }
-  for (int r = 0; r < height; ++r) {
-    for (int x = 0; x < width; ++x) {
-      const auto entry = legend.find(sketch[r][x]);
-      if (entry == legend.end()) {
-        return ::testing::AssertionFailure()
-               << "sketch character '" << sketch[r][x] << "' at (" << x << ", " << r
-               << ") has no legend entry";
-      }
-      const uint32_t actual = canvas.GetRawPixel(x, r);
-      if (actual != entry->second) {
-        return ::testing::AssertionFailure()
-               << "first difference at column " << x << ", memory row " << r << ": expected "
-               << Hex(entry->second) << " ('" << sketch[r][x] << "'), got " << Hex(actual);
-      }
-    }
-  }
-  return ::testing::AssertionSuccess();
+  return sketch::MatchesSketch(
+      canvas.GetWidth(), canvas.GetHeight(),
+      [&](int x, int r) { return canvas.GetRawPixel(x, r); }, picture, legend);
 }
 
 // Every pixel of the canvas, row by row, for before/after comparisons.

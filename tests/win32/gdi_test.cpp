@@ -7,7 +7,8 @@
 #include <string>
 #include <vector>
 
-#include "tests/windows/probe.h"
+#include "tests/support/probe.h"
+#include "tests/support/sketch.h"
 #include "win32/gdi_internal.h"
 #include "win32/handles.h"
 #include "win32/text_raster.h"
@@ -48,18 +49,11 @@ class Target {
   void Fill(uint32_t value) const { std::fill(m_pBits, m_pBits + m_nWidth * m_nHeight, value); }
 
   // Compares with a sketch where '#' is ink and '.' is paper.
-  ::testing::AssertionResult Matches(const std::vector<std::string>& rows, uint32_t ink,
+  ::testing::AssertionResult Matches(const sketch::Sketch& rows, uint32_t ink,
                                      uint32_t paper) const {
-    for (int y = 0; y < m_nHeight; ++y)
-      for (int x = 0; x < m_nWidth; ++x) {
-        uint32_t want = rows.at(y).at(x) == '#' ? ink : paper;
-        if (At(x, y) != want)
-          return ::testing::AssertionFailure()
-                 << (::testing::Message() << "first difference at (" << x << ", " << y
-                                          << "): got 0x" << std::hex << At(x, y) << ", want 0x"
-                                          << want);
-      }
-    return ::testing::AssertionSuccess();
+    return sketch::MatchesSketch(
+        m_nWidth, m_nHeight, [this](int x, int y) { return At(x, y); }, rows,
+        {{'#', ink}, {'.', paper}});
   }
 
  private:

@@ -1,5 +1,6 @@
 #include "win32/raster.h"
 #include "tests/support/line_reference.h"
+#include "tests/support/sketch.h"
 
 #include <gtest/gtest.h>
 
@@ -24,21 +25,11 @@ struct Picture {
   std::vector<uint32_t> pixels;
 };
 
-// Compares a top-down picture with a sketch: '#' is kInk, '.' is kPaper.
-::testing::AssertionResult MatchesSketch(const Picture& p, const std::vector<std::string>& rows) {
-  if (static_cast<int>(rows.size()) != p.height)
-    return ::testing::AssertionFailure() << "sketch has " << rows.size() << " rows";
-  for (int y = 0; y < p.height; ++y) {
-    for (int x = 0; x < p.width; ++x) {
-      uint32_t want = rows[y].at(x) == '#' ? kInk : kPaper;
-      uint32_t got = p.pixels[static_cast<size_t>(y) * p.width + x];
-      if (got != want)
-        return ::testing::AssertionFailure()
-               << (::testing::Message() << "first difference at (" << x << ", " << y
-                                        << "): got 0x" << std::hex << got << ", want 0x" << want);
-    }
-  }
-  return ::testing::AssertionSuccess();
+const sketch::Legend kInkOnPaper = {{'#', kInk}, {'.', kPaper}};
+
+::testing::AssertionResult Shows(const Picture& p, const sketch::Sketch& rows) {
+  return sketch::MatchesSketch(p.width, p.height, sketch::StoredRows(p.pixels.data(), p.width),
+                               rows, kInkOnPaper);
 }
 
 TEST(RasterTest, ColorRefSwapsRedAndBlueAndDropsTheTopByte) {
@@ -72,7 +63,7 @@ TEST(RasterTest, FillRectIsHalfOpenAndClipped) {
     SCOPED_TRACE(c.name);
     Picture p(4, 4);
     w32::raster::FillRect(p.View(), c.left, c.top, c.right, c.bottom, kInk);
-    EXPECT_TRUE(MatchesSketch(p, c.sketch));
+    EXPECT_TRUE(Shows(p, c.sketch));
   }
 }
 
@@ -126,7 +117,7 @@ TEST(RasterTest, LinesSetTheStartAndLeaveOutTheEnd) {
     SCOPED_TRACE(c.name);
     Picture p(6, 4);
     w32::raster::DrawLine(p.View(), c.x0, c.y0, c.x1, c.y1, kInk);
-    EXPECT_TRUE(MatchesSketch(p, c.sketch));
+    EXPECT_TRUE(Shows(p, c.sketch));
   }
 }
 
@@ -153,7 +144,7 @@ TEST(RasterTest, TiesGoToTheSmallerMinorCoordinateInEveryOctant) {
     SCOPED_TRACE(c.name);
     Picture p(5, 5);
     w32::raster::DrawLine(p.View(), c.x0, c.y0, c.x1, c.y1, kInk);
-    EXPECT_TRUE(MatchesSketch(p, c.sketch));
+    EXPECT_TRUE(Shows(p, c.sketch));
   }
 }
 
@@ -169,13 +160,9 @@ std::vector<uint32_t> EvaluatedLine(int width, int height, int64_t x0, int64_t y
 
 ::testing::AssertionResult SamePixels(const std::vector<uint32_t>& got,
                                       const std::vector<uint32_t>& want, int width) {
-  for (size_t k = 0; k < want.size(); ++k)
-    if (got[k] != want[k])
-      return ::testing::AssertionFailure()
-             << (::testing::Message() << "first difference at (" << k % width << ", "
-                                      << k / width << "): got 0x" << std::hex << got[k]
-                                      << ", want 0x" << want[k]);
-  return ::testing::AssertionSuccess();
+  return sketch::SamePixels(width, static_cast<int>(want.size()) / width,
+                            sketch::StoredRows(got.data(), width),
+                            sketch::StoredRows(want.data(), width));
 }
 
 TEST(RasterTest, ClippedLinesMatchTheUnclippedStepper) {

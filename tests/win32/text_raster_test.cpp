@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include "tests/support/sketch.h"
 #include "tests/support/unifont_reference.h"
 
 #include <climits>
@@ -43,14 +44,9 @@ struct SSurface {
 };
 
 void ExpectPixels(const std::vector<uint32_t>& expected, const SSurface& surface) {
-  for (size_t i = 0; i < expected.size(); ++i) {
-    if (surface.pixels[i] != expected[i]) {
-      ADD_FAILURE() << "first differing pixel at x " << i % surface.width << ", row "
-                    << i / surface.width << ": expected 0x" << std::hex << expected[i]
-                    << ", drawn 0x" << surface.pixels[i];
-      return;
-    }
-  }
+  EXPECT_TRUE(sketch::SamePixels(surface.width, surface.height,
+                                 sketch::StoredRows(surface.pixels.data(), surface.width),
+                                 sketch::StoredRows(expected.data(), surface.width)));
 }
 
 TEST(TextRasterTest, ProgramTextsDrawTheirUnifontGlyphs) {

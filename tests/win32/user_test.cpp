@@ -5,6 +5,7 @@
 #include <utility>
 #include <vector>
 
+#include "tests/support/sketch.h"
 #include "win32/backend.h"
 #include "win32/handles.h"
 #include "win32/headless_backend.h"
@@ -134,18 +135,12 @@ HBRUSH Gray() { return static_cast<HBRUSH>(GetStockObject(GRAY_BRUSH)); }
 
 // Compares the client area with a sketch, one string per row: '.' black,
 // 'g' gray, 'w' white, 'c' covered. Reports the first differing pixel.
-void ExpectPixels(HWND window, const std::vector<std::string>& sketch) {
+void ExpectPixels(HWND window, const sketch::Sketch& picture) {
   testing::Framebuffer fb;
   ASSERT_TRUE(testing::ReadFramebuffer(window, &fb));
-  ASSERT_EQ(fb.height, static_cast<int>(sketch.size()));
-  for (int y = 0; y < fb.height; ++y) {
-    ASSERT_EQ(fb.width, static_cast<int>(sketch[size_t(y)].size()));
-    for (int x = 0; x < fb.width; ++x) {
-      char c = sketch[size_t(y)][size_t(x)];
-      uint32_t expected = c == 'g' ? kGray : c == 'w' ? kWhite : c == 'c' ? testing::kCoveredPixel : 0;
-      ASSERT_EQ(fb.At(x, y), expected) << "first difference at (" << x << ", " << y << ")";
-    }
-  }
+  EXPECT_TRUE(sketch::MatchesSketch(
+      fb.width, fb.height, [&](int x, int y) { return fb.At(x, y); }, picture,
+      {{'.', 0}, {'g', kGray}, {'w', kWhite}, {'c', testing::kCoveredPixel}}));
 }
 
 TEST_F(UserTest, RegisterClassRefusesBadAndDuplicateClasses) {

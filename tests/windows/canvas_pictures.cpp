@@ -2,7 +2,7 @@
 // Windows, printed as hashes of the canvas's pixels: lines, frames and boxes
 // whose corners lie far outside the surface, and the chart of each price
 // file given on the command line on the program's 500 x 400 canvas.
-#include "tests/windows/probe.h"
+#include "tests/support/probe.h"
 
 #include "canvas/canvas.h"
 #include "chart/candle_chart.h"

@@ -3,7 +3,7 @@
 // returned, the state it left, or a hash of the pixels it drew. Refusals are
 // here too: stale and wrong-kind handles, null pointers where the API takes
 // them, bitmaps of no size.
-#include "tests/windows/probe.h"
+#include "tests/support/probe.h"
 
 #include <climits>
 #include <initializer_list>

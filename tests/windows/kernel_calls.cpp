@@ -1,7 +1,7 @@
 // The kernel calls of the canvas's BMP files and lstrlenA, made alike on our
 // layer and on Windows, in a folder of the program's own (its working
 // folder): each line is one call with what it returned.
-#include "tests/windows/probe.h"
+#include "tests/support/probe.h"
 
 namespace {
 

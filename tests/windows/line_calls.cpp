@@ -4,7 +4,7 @@
 // between two pixels are many here, in every octant, on and across the
 // edges, and with end points far away: which pixel wins such a tie is the
 // platform's rule, and the layer must pick the one Windows picks.
-#include "tests/windows/probe.h"
+#include "tests/support/probe.h"
 
 #include <climits>
 #include <initializer_list>

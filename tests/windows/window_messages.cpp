@@ -11,7 +11,7 @@
 // item's key, the close box a click in the middle of the part of the
 // caption that the window's hit test calls the close box. A resize is
 // MoveWindow, which is how a drag of the frame ends.
-#include "tests/windows/probe.h"
+#include "tests/support/probe.h"
 
 #include <deque>
 #include <functional>
