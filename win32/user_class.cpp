@@ -30,7 +30,7 @@ bool SameClassName(const std::string& a, const char* b) {
 
 WindowClass* FindClass(LPCSTR name) {
   if (name == nullptr) return nullptr;
-  for (WindowClass& c : S().classes) {
+  for (WindowClass& c : TheUserState().classes) {
     if (IsIntResource(name)) {
       if (c.atom == static_cast<ATOM>(reinterpret_cast<uintptr_t>(name))) return &c;
     } else if (SameClassName(c.name, name)) {
@@ -48,7 +48,7 @@ ATOM WINAPI RegisterClassA(const WNDCLASSA* lpWndClass) {
   if (lpWndClass == nullptr || lpWndClass->lpfnWndProc == nullptr) return 0;
   LPCSTR name = lpWndClass->lpszClassName;
   if (name == nullptr || IsIntResource(name) || name[0] == '\0') return 0;
-  State& s = S();
+  UserState& s = TheUserState();
   if (FindClass(name) != nullptr || s.nextAtom == 0) return 0;
   WindowClass c;
   try {
@@ -70,7 +70,7 @@ HICON WINAPI LoadIconA(HINSTANCE hInstance, LPCSTR lpIconName) {
   if (hInstance != nullptr || !IsIntResource(lpIconName) ||
       reinterpret_cast<uintptr_t>(lpIconName) != kIdiApplication)
     return nullptr;
-  State& s = S();
+  UserState& s = TheUserState();
   if (s.applicationIcon == nullptr)
     s.applicationIcon = static_cast<HICON>(AddHandle(new (std::nothrow) StockResource(Kind::Icon)));
   return s.applicationIcon;
@@ -80,7 +80,7 @@ HCURSOR WINAPI LoadCursorA(HINSTANCE hInstance, LPCSTR lpCursorName) {
   if (hInstance != nullptr || !IsIntResource(lpCursorName) ||
       reinterpret_cast<uintptr_t>(lpCursorName) != kIdcArrow)
     return nullptr;
-  State& s = S();
+  UserState& s = TheUserState();
   if (s.arrowCursor == nullptr)
     s.arrowCursor = static_cast<HCURSOR>(AddHandle(new (std::nothrow) StockResource(Kind::Cursor)));
   return s.arrowCursor;

@@ -9,19 +9,19 @@
 namespace w32 {
 
 Backend* SetBackend(Backend* backend) {
-  State& s = S();
+  UserState& s = TheUserState();
   Backend* previous = s.backend;
   s.backend = backend;
   return previous;
 }
 
 Backend* CurrentBackend() {
-  State& s = S();
+  UserState& s = TheUserState();
   return s.backend != nullptr ? s.backend : headless::Instance();
 }
 
 void OnClientSize(HWND window, int width, int height) {
-  Window* w = FindWin(window);
+  Window* w = LookupWindow(window);
   if (w == nullptr || w->destroying) return;
   width = std::max(width, 0);
   height = std::max(height, 0);
@@ -36,19 +36,19 @@ void OnClientSize(HWND window, int width, int height) {
 }
 
 void OnExpose(HWND window, const RECT& area) {
-  Window* w = FindWin(window);
+  Window* w = LookupWindow(window);
   if (w == nullptr || w->destroying) return;
   Invalidate(window, area, true);
 }
 
 void OnMenuCommand(HWND window, UINT id) {
-  Window* w = FindWin(window);
+  Window* w = LookupWindow(window);
   if (w == nullptr || w->destroying || w->modalDepth > 0) return;
   PostMessageA(window, WM_COMMAND, MAKEWPARAM(LOWORD(id), 0), 0);
 }
 
 void OnCloseRequest(HWND window) {
-  Window* w = FindWin(window);
+  Window* w = LookupWindow(window);
   if (w == nullptr || w->destroying || w->modalDepth > 0) return;
   // The close box is a system command; the default handling of SC_CLOSE
   // sends WM_CLOSE, whose default handling destroys the window.
@@ -56,7 +56,7 @@ void OnCloseRequest(HWND window) {
 }
 
 bool IsWindowDisabledByModal(HWND window) {
-  Window* w = FindWin(window);
+  Window* w = LookupWindow(window);
   return w != nullptr && w->modalDepth > 0;
 }
 

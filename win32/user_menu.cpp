@@ -15,7 +15,7 @@ constexpr UINT kMenuOwnerDraw = 0x00000100;
 
 bool Reaches(HMENU from, HMENU target, int depth) {
   if (from == target) return true;
-  Menu* m = FindMenu(from);
+  Menu* m = LookupMenu(from);
   if (m == nullptr || depth > 64) return false;
   for (const MenuItem& item : m->items)
     if (item.popup && Reaches(item.submenu, target, depth + 1)) return true;
@@ -27,12 +27,12 @@ bool Reaches(HMENU from, HMENU target, int depth) {
 // ================================================================ backend.h
 
 int MenuItemCount(HMENU menu) {
-  Menu* m = FindMenu(menu);
+  Menu* m = LookupMenu(menu);
   return m != nullptr ? static_cast<int>(m->items.size()) : 0;
 }
 
 bool MenuItemAt(HMENU menu, int index, MenuItemInfo* info) {
-  Menu* m = FindMenu(menu);
+  Menu* m = LookupMenu(menu);
   if (m == nullptr || info == nullptr || index < 0 || index >= static_cast<int>(m->items.size()))
     return false;
   const MenuItem& item = m->items[size_t(index)];
@@ -53,12 +53,12 @@ HMENU WINAPI CreateMenu(void) {
   Menu* m = new (std::nothrow) Menu;
   if (m == nullptr) return nullptr;
   HMENU menu = static_cast<HMENU>(AddHandle(m));
-  if (menu != nullptr) S().menus.push_back(menu);
+  if (menu != nullptr) TheUserState().menus.push_back(menu);
   return menu;
 }
 
 BOOL WINAPI AppendMenuA(HMENU hMenu, UINT uFlags, UINT_PTR uIDNewItem, LPCSTR lpNewItem) {
-  Menu* m = FindMenu(hMenu);
+  Menu* m = LookupMenu(hMenu);
   if (m == nullptr) return FALSE;
   if (uFlags & (kMenuBitmap | kMenuOwnerDraw)) return FALSE;
   MenuItem item;
@@ -69,7 +69,7 @@ BOOL WINAPI AppendMenuA(HMENU hMenu, UINT uFlags, UINT_PTR uIDNewItem, LPCSTR lp
     if (uFlags & MF_POPUP) {
       HMENU submenu = reinterpret_cast<HMENU>(uIDNewItem);
       // A pop-up that contains its parent would make the tree a cycle.
-      if (FindMenu(submenu) == nullptr || Reaches(submenu, hMenu, 0)) return FALSE;
+      if (LookupMenu(submenu) == nullptr || Reaches(submenu, hMenu, 0)) return FALSE;
       item.popup = true;
       item.submenu = submenu;
     } else {
@@ -90,27 +90,27 @@ BOOL WINAPI AppendMenuA(HMENU hMenu, UINT uFlags, UINT_PTR uIDNewItem, LPCSTR lp
 }
 
 BOOL WINAPI SetMenu(HWND hWnd, HMENU hMenu) {
-  Window* w = FindWin(hWnd);
+  Window* w = LookupWindow(hWnd);
   if (w == nullptr) return FALSE;
-  if (hMenu != nullptr && FindMenu(hMenu) == nullptr) return FALSE;
+  if (hMenu != nullptr && LookupMenu(hMenu) == nullptr) return FALSE;
   // The menu that was attached before is not destroyed, as on Win32.
   w->menu = hMenu;
-  TheBackend()->SetMenuBar(hWnd, hMenu);
+  CurrentBackend()->SetMenuBar(hWnd, hMenu);
   return TRUE;
 }
 
 HMENU WINAPI GetMenu(HWND hWnd) {
-  Window* w = FindWin(hWnd);
+  Window* w = LookupWindow(hWnd);
   return w != nullptr ? w->menu : nullptr;
 }
 
 BOOL WINAPI DestroyMenu(HMENU hMenu) {
-  Menu* m = FindMenu(hMenu);
+  Menu* m = LookupMenu(hMenu);
   if (m == nullptr) return FALSE;
   std::vector<HMENU> submenus;
   for (const MenuItem& item : m->items)
     if (item.popup) submenus.push_back(item.submenu);
-  State& s = S();
+  UserState& s = TheUserState();
   s.menus.erase(std::remove(s.menus.begin(), s.menus.end(), hMenu), s.menus.end());
   RemoveHandle(hMenu);
   // A pop-up shared by two parents is already gone the second time; the
@@ -119,4 +119,4 @@ BOOL WINAPI DestroyMenu(HMENU hMenu) {
   return TRUE;
 }
 
-BOOL WINAPI IsMenu(HMENU hMenu) { return FindMenu(hMenu) != nullptr ? TRUE : FALSE; }
+BOOL WINAPI IsMenu(HMENU hMenu) { return LookupMenu(hMenu) != nullptr ? TRUE : FALSE; }

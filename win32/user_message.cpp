@@ -19,13 +19,13 @@ bool InFilter(UINT message, UINT minMessage, UINT maxMessage) {
 }  // namespace
 
 LRESULT Send(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
-  Window* w = FindWin(hwnd);
+  Window* w = LookupWindow(hwnd);
   if (w == nullptr) return 0;
   return w->proc(hwnd, message, wParam, lParam);
 }
 
 DWORD TickCount() {
-  auto elapsed = std::chrono::steady_clock::now() - S().start;
+  auto elapsed = std::chrono::steady_clock::now() - TheUserState().start;
   return static_cast<DWORD>(
       std::chrono::duration_cast<std::chrono::milliseconds>(elapsed).count());
 }
@@ -36,9 +36,9 @@ using namespace w32;
 
 BOOL WINAPI GetMessageA(LPMSG lpMsg, HWND hWnd, UINT wMsgFilterMin, UINT wMsgFilterMax) {
   if (lpMsg == nullptr) return -1;
-  if (hWnd != nullptr && FindWin(hWnd) == nullptr) return -1;
+  if (hWnd != nullptr && LookupWindow(hWnd) == nullptr) return -1;
   for (;;) {
-    State& s = S();
+    UserState& s = TheUserState();
     for (auto it = s.posted.begin(); it != s.posted.end(); ++it) {
       if (hWnd != nullptr && it->hwnd != hWnd) continue;
       if (it->message != WM_QUIT && !InFilter(it->message, wMsgFilterMin, wMsgFilterMax)) continue;
@@ -57,7 +57,7 @@ BOOL WINAPI GetMessageA(LPMSG lpMsg, HWND hWnd, UINT wMsgFilterMin, UINT wMsgFil
     if (InFilter(WM_PAINT, wMsgFilterMin, wMsgFilterMax)) {
       for (HWND window : s.windows) {
         if (hWnd != nullptr && window != hWnd) continue;
-        Window* w = FindWin(window);
+        Window* w = LookupWindow(window);
         if (w == nullptr || !NeedsPaint(*w)) continue;
         *lpMsg = MSG{};
         lpMsg->hwnd = window;
@@ -89,8 +89,8 @@ LRESULT WINAPI DispatchMessageA(const MSG* lpMsg) {
 }
 
 BOOL WINAPI PostMessageA(HWND hWnd, UINT Msg, WPARAM wParam, LPARAM lParam) {
-  if (hWnd != nullptr && FindWin(hWnd) == nullptr) return FALSE;
-  State& s = S();
+  if (hWnd != nullptr && LookupWindow(hWnd) == nullptr) return FALSE;
+  UserState& s = TheUserState();
   if (s.posted.size() >= kMaxPostedMessages) return FALSE;
   MSG m = {};
   m.hwnd = hWnd;
@@ -111,7 +111,7 @@ LRESULT WINAPI SendMessageA(HWND hWnd, UINT Msg, WPARAM wParam, LPARAM lParam) {
 }
 
 void WINAPI PostQuitMessage(int nExitCode) {
-  State& s = S();
+  UserState& s = TheUserState();
   s.quitPending = true;
   s.quitCode = nExitCode;
 }

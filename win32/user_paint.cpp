@@ -46,7 +46,7 @@ HDC OpenPaintDC(Window* w, std::vector<RECT> region) {
 // the region when asked to. A size that came meanwhile is applied once no
 // drawing is open. A DC that is none of the window's is ignored.
 void ClosePaintDC(HWND hwnd, HDC dc, bool present) {
-  Window* w = FindWin(hwnd);
+  Window* w = LookupWindow(hwnd);
   if (w == nullptr) return;
   auto it = std::find_if(w->paints.begin(), w->paints.end(),
                          [&](const ActivePaint& p) { return p.dc == dc; });
@@ -73,14 +73,14 @@ void ClosePaintDC(HWND hwnd, HDC dc, bool present) {
   int width = w->pendingWidth;
   int height = w->pendingHeight;
   if (resize) w->sizePending = false;
-  if (present && !region::IsEmpty(changed)) TheBackend()->Present(hwnd, changed);
+  if (present && !region::IsEmpty(changed)) CurrentBackend()->Present(hwnd, changed);
   if (resize) ApplyClientSize(hwnd, width, height);
 }
 
 }  // namespace
 
 void Invalidate(HWND hwnd, const RECT& area, bool erase) {
-  Window* w = FindWin(hwnd);
+  Window* w = LookupWindow(hwnd);
   if (w == nullptr) return;
   RECT ordered = {std::min(area.left, area.right), std::min(area.top, area.bottom),
                   std::max(area.left, area.right), std::max(area.top, area.bottom)};
@@ -88,7 +88,7 @@ void Invalidate(HWND hwnd, const RECT& area, bool erase) {
   if (region::IsEmpty(clipped)) return;
   region::Add(&w->update, clipped);
   if (erase) w->erase = true;
-  if (w->visible && !w->destroying) TheBackend()->RequestPaint(hwnd);
+  if (w->visible && !w->destroying) CurrentBackend()->RequestPaint(hwnd);
 }
 
 bool NeedsPaint(const Window& w) { return w.visible && !w.destroying && !w.update.empty(); }
@@ -99,7 +99,7 @@ void ReleasePaints(Window* w) {
 }
 
 void EraseNow(HWND hwnd) {
-  Window* w = FindWin(hwnd);
+  Window* w = LookupWindow(hwnd);
   if (w == nullptr || !w->erase || !NeedsPaint(*w)) return;
   // Failing that, BeginPaint erases.
   std::vector<RECT> region;
@@ -112,7 +112,7 @@ void EraseNow(HWND hwnd) {
   if (dc == nullptr) return;
   w->erase = false;
   bool erased = Send(hwnd, WM_ERASEBKGND, reinterpret_cast<WPARAM>(dc), 0) != 0;
-  w = FindWin(hwnd);
+  w = LookupWindow(hwnd);
   if (w == nullptr) return;
   w->unerased = !erased;
   ClosePaintDC(hwnd, dc, false);
@@ -121,19 +121,19 @@ void EraseNow(HWND hwnd) {
 // ================================================================ backend.h
 
 void PaintPendingWindows() {
-  State& s = S();
+  UserState& s = TheUserState();
   if (s.paintingPending) return;
   s.paintingPending = true;
   std::vector<HWND> snapshot = s.windows;
   for (HWND hwnd : snapshot) {
-    Window* w = FindWin(hwnd);
+    Window* w = LookupWindow(hwnd);
     if (w != nullptr && NeedsPaint(*w)) Send(hwnd, WM_PAINT, 0, 0);
   }
-  S().paintingPending = false;
+  TheUserState().paintingPending = false;
 }
 
 bool ClientFramebuffer(HWND window, uint32_t** pixels, int* width, int* height) {
-  Window* w = FindWin(window);
+  Window* w = LookupWindow(window);
   if (w == nullptr) return false;
   if (pixels != nullptr) *pixels = w->pixels.data();
   if (width != nullptr) *width = w->clientWidth;
@@ -146,7 +146,7 @@ bool ClientFramebuffer(HWND window, uint32_t** pixels, int* width, int* height) 
 using namespace w32;
 
 HDC WINAPI BeginPaint(HWND hWnd, LPPAINTSTRUCT lpPaint) {
-  Window* w = FindWin(hWnd);
+  Window* w = LookupWindow(hWnd);
   if (w == nullptr || lpPaint == nullptr) return nullptr;
   *lpPaint = PAINTSTRUCT{};
 
@@ -184,7 +184,7 @@ BOOL WINAPI InvalidateRect(HWND hWnd, const RECT* lpRect, BOOL bErase) {
     }
     return TRUE;
   }
-  Window* w = FindWin(hWnd);
+  Window* w = LookupWindow(hWnd);
   if (w == nullptr) return FALSE;
   Invalidate(hWnd, lpRect != nullptr ? *lpRect : ClientRect(*w), bErase != FALSE);
   return TRUE;

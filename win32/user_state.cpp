@@ -7,31 +7,29 @@ namespace w32 {
 
 // Built on first use, like the rest of the layer: the program's static
 // chart view runs GDI before main.
-State& S() {
-  static State* state = [] {
-    State* s = new State;
+UserState& TheUserState() {
+  static UserState* state = [] {
+    UserState* s = new UserState;
     SetWindowSurfaceProvider(&ClientFramebuffer);
     return s;
   }();
   return *state;
 }
 
-Window* FindWin(HWND hwnd) { return Lookup<Window>(hwnd, Kind::Window); }
-Menu* FindMenu(HMENU menu) { return Lookup<Menu>(menu, Kind::Menu); }
+Window* LookupWindow(HWND hwnd) { return Lookup<Window>(hwnd, Kind::Window); }
+Menu* LookupMenu(HMENU menu) { return Lookup<Menu>(menu, Kind::Menu); }
 
 RECT ClientRect(const Window& w) { return RECT{0, 0, w.clientWidth, w.clientHeight}; }
 
-Backend* TheBackend() { return CurrentBackend(); }
-
 void ResetUser() {
-  State& s = S();
+  UserState& s = TheUserState();
   std::vector<HWND> windows;
   windows.swap(s.windows);
   for (HWND hwnd : windows) {
-    Window* w = FindWin(hwnd);
+    Window* w = LookupWindow(hwnd);
     if (w == nullptr) continue;
     ReleasePaints(w);
-    TheBackend()->DestroyTopLevel(hwnd);
+    CurrentBackend()->DestroyTopLevel(hwnd);
     RemoveHandle(hwnd);
   }
   std::vector<HMENU> menus;

@@ -95,7 +95,7 @@ struct Menu : Object {
   std::vector<MenuItem> items;
 };
 
-struct State {
+struct UserState {
   Backend* backend = nullptr;
   std::vector<WindowClass> classes;
   ATOM nextAtom = kFirstClassAtom;
@@ -110,12 +110,13 @@ struct State {
   std::chrono::steady_clock::time_point start = std::chrono::steady_clock::now();
 };
 
-State& S();
+// The one USER state of the process, built on first use.
+UserState& TheUserState();
 
-Window* FindWin(HWND hwnd);
-Menu* FindMenu(HMENU menu);
+// The window or menu behind a handle, or null for a stale or wrong handle.
+Window* LookupWindow(HWND hwnd);
+Menu* LookupMenu(HMENU menu);
 RECT ClientRect(const Window& w);
-Backend* TheBackend();
 
 // --- Window classes (user_class.cpp). ---
 WindowClass* FindClass(LPCSTR name);

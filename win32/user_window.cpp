@@ -19,7 +19,7 @@ constexpr int kDefaultHeight = 480;
 }  // namespace
 
 void ApplyClientSize(HWND hwnd, int width, int height) {
-  Window* w = FindWin(hwnd);
+  Window* w = LookupWindow(hwnd);
   if (w == nullptr) return;
   int oldWidth = w->clientWidth;
   int oldHeight = w->clientHeight;
@@ -57,18 +57,18 @@ void ApplyClientSize(HWND hwnd, int width, int height) {
     Invalidate(hwnd, RECT{0, oldHeight, width, height}, true);
   }
   EraseNow(hwnd);
-  w = FindWin(hwnd);
+  w = LookupWindow(hwnd);
   if (w != nullptr && !w->creating)
     Send(hwnd, WM_SIZE, kSizeRestored, MAKELPARAM(width, height));
 }
 
 void FinishDestroy(HWND hwnd) {
-  Window* w = FindWin(hwnd);
+  Window* w = LookupWindow(hwnd);
   if (w == nullptr) return;
   ReleasePaints(w);
   HMENU menu = w->menu;
-  TheBackend()->DestroyTopLevel(hwnd);
-  State& s = S();
+  CurrentBackend()->DestroyTopLevel(hwnd);
+  UserState& s = TheUserState();
   s.posted.erase(std::remove_if(s.posted.begin(), s.posted.end(),
                                 [&](const MSG& m) { return m.hwnd == hwnd; }),
                  s.posted.end());
@@ -80,19 +80,19 @@ void FinishDestroy(HWND hwnd) {
 // ================================================================ user_internal.h
 
 void BeginModal(HWND owner) {
-  Window* w = FindWin(owner);
+  Window* w = LookupWindow(owner);
   if (w != nullptr) ++w->modalDepth;
 }
 
 void EndModal(HWND owner) {
-  Window* w = FindWin(owner);
+  Window* w = LookupWindow(owner);
   if (w != nullptr && w->modalDepth > 0) --w->modalDepth;
 }
 
-std::vector<HWND> TopLevelWindows() { return S().windows; }
+std::vector<HWND> TopLevelWindows() { return TheUserState().windows; }
 
 bool WindowCaption(HWND window, std::string* caption) {
-  Window* w = FindWin(window);
+  Window* w = LookupWindow(window);
   if (w == nullptr) return false;
   if (caption != nullptr) *caption = w->caption;
   return true;
@@ -107,7 +107,7 @@ HWND WINAPI CreateWindowExA(DWORD dwExStyle, LPCSTR lpClassName, LPCSTR lpWindow
                             HWND hWndParent, HMENU hMenu, HINSTANCE hInstance, LPVOID lpParam) {
   WindowClass* c = FindClass(lpClassName);
   if (c == nullptr) return nullptr;
-  if (hMenu != nullptr && FindMenu(hMenu) == nullptr) return nullptr;
+  if (hMenu != nullptr && LookupMenu(hMenu) == nullptr) return nullptr;
 
   Window* w = new (std::nothrow) Window;
   if (w == nullptr) return nullptr;
@@ -131,9 +131,9 @@ HWND WINAPI CreateWindowExA(DWORD dwExStyle, LPCSTR lpClassName, LPCSTR lpWindow
   w->menu = hMenu;
   HWND hwnd = static_cast<HWND>(AddHandle(w));
   if (hwnd == nullptr) return nullptr;
-  S().windows.push_back(hwnd);
+  TheUserState().windows.push_back(hwnd);
 
-  Backend* backend = TheBackend();
+  Backend* backend = CurrentBackend();
   backend->CreateTopLevel(hwnd, w->caption.c_str(), w->outerWidth, w->outerHeight);
   if (hMenu != nullptr) backend->SetMenuBar(hwnd, hMenu);
 
@@ -152,20 +152,20 @@ HWND WINAPI CreateWindowExA(DWORD dwExStyle, LPCSTR lpClassName, LPCSTR lpWindow
   cs.dwExStyle = dwExStyle;
 
   if (!Send(hwnd, WM_NCCREATE, 0, reinterpret_cast<LPARAM>(&cs))) {
-    if (FindWin(hwnd) != nullptr) {
-      FindWin(hwnd)->destroying = true;
+    if (LookupWindow(hwnd) != nullptr) {
+      LookupWindow(hwnd)->destroying = true;
       Send(hwnd, WM_NCDESTROY, 0, 0);
       FinishDestroy(hwnd);
     }
     return nullptr;
   }
-  if (FindWin(hwnd) == nullptr) return nullptr;
+  if (LookupWindow(hwnd) == nullptr) return nullptr;
   if (Send(hwnd, WM_CREATE, 0, reinterpret_cast<LPARAM>(&cs)) == -1) {
     DestroyWindow(hwnd);
     return nullptr;
   }
   // The procedure may have destroyed its window while handling WM_CREATE.
-  w = FindWin(hwnd);
+  w = LookupWindow(hwnd);
   if (w == nullptr || w->destroying) return nullptr;
   w->creating = false;
   if ((dwStyle & WS_VISIBLE) && IsWindow(hwnd)) ShowWindow(hwnd, SW_SHOW);
@@ -173,7 +173,7 @@ HWND WINAPI CreateWindowExA(DWORD dwExStyle, LPCSTR lpClassName, LPCSTR lpWindow
 }
 
 BOOL WINAPI DestroyWindow(HWND hWnd) {
-  Window* w = FindWin(hWnd);
+  Window* w = LookupWindow(hWnd);
   if (w == nullptr || w->destroying) return FALSE;
   w->destroying = true;
   Send(hWnd, WM_DESTROY, 0, 0);
@@ -183,22 +183,22 @@ BOOL WINAPI DestroyWindow(HWND hWnd) {
 }
 
 BOOL WINAPI ShowWindow(HWND hWnd, int nCmdShow) {
-  Window* w = FindWin(hWnd);
+  Window* w = LookupWindow(hWnd);
   if (w == nullptr) return FALSE;
   bool wasVisible = w->visible;
   bool show = nCmdShow != SW_HIDE;
   if (show == wasVisible || w->destroying) return wasVisible ? TRUE : FALSE;
   Send(hWnd, WM_SHOWWINDOW, show ? TRUE : FALSE, 0);
-  w = FindWin(hWnd);
+  w = LookupWindow(hWnd);
   if (w == nullptr || w->destroying) return wasVisible ? TRUE : FALSE;
   w->visible = show;
-  TheBackend()->ShowTopLevel(hWnd, show);
+  CurrentBackend()->ShowTopLevel(hWnd, show);
   if (show) {
     // A window that appears has nothing on screen yet: all of it needs
     // painting, and its background is erased at once.
     Invalidate(hWnd, ClientRect(*w), true);
     EraseNow(hWnd);
-    w = FindWin(hWnd);
+    w = LookupWindow(hWnd);
     if (w != nullptr && !w->destroying && !w->shownBefore) {
       w->shownBefore = true;
       Send(hWnd, WM_SIZE, kSizeRestored, MAKELPARAM(w->clientWidth, w->clientHeight));
@@ -208,23 +208,23 @@ BOOL WINAPI ShowWindow(HWND hWnd, int nCmdShow) {
 }
 
 BOOL WINAPI UpdateWindow(HWND hWnd) {
-  Window* w = FindWin(hWnd);
+  Window* w = LookupWindow(hWnd);
   if (w == nullptr) return FALSE;
   if (NeedsPaint(*w)) Send(hWnd, WM_PAINT, 0, 0);
   return TRUE;
 }
 
 BOOL WINAPI GetClientRect(HWND hWnd, LPRECT lpRect) {
-  Window* w = FindWin(hWnd);
+  Window* w = LookupWindow(hWnd);
   if (w == nullptr || lpRect == nullptr) return FALSE;
   *lpRect = ClientRect(*w);
   return TRUE;
 }
 
-BOOL WINAPI IsWindow(HWND hWnd) { return FindWin(hWnd) != nullptr ? TRUE : FALSE; }
+BOOL WINAPI IsWindow(HWND hWnd) { return LookupWindow(hWnd) != nullptr ? TRUE : FALSE; }
 
 LRESULT WINAPI DefWindowProcA(HWND hWnd, UINT Msg, WPARAM wParam, LPARAM) {
-  Window* w = FindWin(hWnd);
+  Window* w = LookupWindow(hWnd);
   if (w == nullptr) return 0;
   switch (Msg) {
     case WM_NCCREATE:
