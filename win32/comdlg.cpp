@@ -90,6 +90,7 @@ BOOL WINAPI GetOpenFileNameA(LPOPENFILENAMEA lpofn) {
     return FALSE;
   }
   Backend* backend = CurrentBackend();
+  if (backend == nullptr) return FALSE;
   BeginModal(owner);
   bool ok = backend->ChooseOpenFile(*lpofn, chosen.data(), kChosenPathCapacity);
   DWORD filterIndex = ok ? backend->ChosenFilterIndex() : 0;

@@ -75,7 +75,7 @@ std::string Describe(const RECT& r) {
 }  // namespace
 
 void Reset() {
-  SetBackend(nullptr);
+  SetBackend(headless::Instance());
   ResetUser();
   headless::Reset();
 }

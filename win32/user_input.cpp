@@ -4,8 +4,6 @@
 
 #include <algorithm>
 
-#include "win32/headless_backend.h"
-
 namespace w32 {
 
 Backend* SetBackend(Backend* backend) {
@@ -15,10 +13,7 @@ Backend* SetBackend(Backend* backend) {
   return previous;
 }
 
-Backend* CurrentBackend() {
-  UserState& s = TheUserState();
-  return s.backend != nullptr ? s.backend : headless::Instance();
-}
+Backend* CurrentBackend() { return TheUserState().backend; }
 
 void OnClientSize(HWND window, int width, int height) {
   Window* w = LookupWindow(window);

@@ -95,7 +95,7 @@ BOOL WINAPI SetMenu(HWND hWnd, HMENU hMenu) {
   if (hMenu != nullptr && LookupMenu(hMenu) == nullptr) return FALSE;
   // The menu that was attached before is not destroyed, as on Win32.
   w->menu = hMenu;
-  CurrentBackend()->SetMenuBar(hWnd, hMenu);
+  if (Backend* backend = CurrentBackend()) backend->SetMenuBar(hWnd, hMenu);
   return TRUE;
 }
 

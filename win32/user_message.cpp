@@ -66,7 +66,15 @@ BOOL WINAPI GetMessageA(LPMSG lpMsg, HWND hWnd, UINT wMsgFilterMin, UINT wMsgFil
         return TRUE;
       }
     }
-    if (!CurrentBackend()->WaitForEvents()) {
+    Backend* backend = CurrentBackend();
+    if (backend == nullptr) {
+      std::fprintf(stderr,
+                   "GetMessageA: no message is pending and no backend is installed, so none "
+                   "can ever arrive. Aborting instead of waiting forever.\n");
+      std::fflush(stderr);
+      std::abort();
+    }
+    if (!backend->WaitForEvents()) {
       std::fprintf(stderr,
                    "GetMessageA: no message is pending and the backend reports that none can "
                    "ever arrive (headless: the test script has no step left; the program's "

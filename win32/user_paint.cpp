@@ -73,7 +73,8 @@ void ClosePaintDC(HWND hwnd, HDC dc, bool present) {
   int width = w->pendingWidth;
   int height = w->pendingHeight;
   if (resize) w->sizePending = false;
-  if (present && !region::IsEmpty(changed)) CurrentBackend()->Present(hwnd, changed);
+  Backend* backend = CurrentBackend();
+  if (present && backend != nullptr && !region::IsEmpty(changed)) backend->Present(hwnd, changed);
   if (resize) ApplyClientSize(hwnd, width, height);
 }
 
@@ -88,7 +89,8 @@ void Invalidate(HWND hwnd, const RECT& area, bool erase) {
   if (region::IsEmpty(clipped)) return;
   region::Add(&w->update, clipped);
   if (erase) w->erase = true;
-  if (w->visible && !w->destroying) CurrentBackend()->RequestPaint(hwnd);
+  Backend* backend = CurrentBackend();
+  if (backend != nullptr && w->visible && !w->destroying) backend->RequestPaint(hwnd);
 }
 
 bool NeedsPaint(const Window& w) { return w.visible && !w.destroying && !w.update.empty(); }

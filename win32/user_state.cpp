@@ -29,7 +29,7 @@ void ResetUser() {
     Window* w = LookupWindow(hwnd);
     if (w == nullptr) continue;
     ReleasePaints(w);
-    CurrentBackend()->DestroyTopLevel(hwnd);
+    if (Backend* backend = CurrentBackend()) backend->DestroyTopLevel(hwnd);
     RemoveHandle(hwnd);
   }
   std::vector<HMENU> menus;

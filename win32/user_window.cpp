@@ -67,7 +67,7 @@ void FinishDestroy(HWND hwnd) {
   if (w == nullptr) return;
   ReleasePaints(w);
   HMENU menu = w->menu;
-  CurrentBackend()->DestroyTopLevel(hwnd);
+  if (Backend* backend = CurrentBackend()) backend->DestroyTopLevel(hwnd);
   UserState& s = TheUserState();
   s.posted.erase(std::remove_if(s.posted.begin(), s.posted.end(),
                                 [&](const MSG& m) { return m.hwnd == hwnd; }),
@@ -105,6 +105,9 @@ using namespace w32;
 HWND WINAPI CreateWindowExA(DWORD dwExStyle, LPCSTR lpClassName, LPCSTR lpWindowName,
                             DWORD dwStyle, int X, int Y, int nWidth, int nHeight,
                             HWND hWndParent, HMENU hMenu, HINSTANCE hInstance, LPVOID lpParam) {
+  // Without a backend a window could never be shown or take input.
+  Backend* backend = CurrentBackend();
+  if (backend == nullptr) return nullptr;
   WindowClass* c = FindClass(lpClassName);
   if (c == nullptr) return nullptr;
   if (hMenu != nullptr && LookupMenu(hMenu) == nullptr) return nullptr;
@@ -133,7 +136,6 @@ HWND WINAPI CreateWindowExA(DWORD dwExStyle, LPCSTR lpClassName, LPCSTR lpWindow
   if (hwnd == nullptr) return nullptr;
   TheUserState().windows.push_back(hwnd);
 
-  Backend* backend = CurrentBackend();
   backend->CreateTopLevel(hwnd, w->caption.c_str(), w->outerWidth, w->outerHeight);
   if (hMenu != nullptr) backend->SetMenuBar(hwnd, hMenu);
 
@@ -192,7 +194,7 @@ BOOL WINAPI ShowWindow(HWND hWnd, int nCmdShow) {
   w = LookupWindow(hWnd);
   if (w == nullptr || w->destroying) return wasVisible ? TRUE : FALSE;
   w->visible = show;
-  CurrentBackend()->ShowTopLevel(hWnd, show);
+  if (Backend* backend = CurrentBackend()) backend->ShowTopLevel(hWnd, show);
   if (show) {
     // A window that appears has nothing on screen yet: all of it needs
     // painting, and its background is erased at once.

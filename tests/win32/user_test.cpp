@@ -209,6 +209,28 @@ TEST_F(UserTest, CreateWindowSendsCreateBeforeReturningTheHandle) {
   EXPECT_EQ(testing::FindTopLevel("Caption"), window);
 }
 
+// The core has no backend of its own to fall back on.
+TEST_F(UserTest, WithoutABackendNoWindowIsMadeAndNoFileChosen) {
+  ASSERT_NE(Register(0, nullptr), 0);
+  w32::Backend* headless = w32::SetBackend(nullptr);
+  EXPECT_EQ(Create(100, 100), nullptr);
+  EXPECT_TRUE(m_state.log.empty()) << "the procedure hears nothing";
+  EXPECT_EQ(w32::CountHandles(w32::Kind::Window), 0);
+
+  char path[64] = "";
+  OPENFILENAMEA ofn = {};
+  ofn.lStructSize = sizeof ofn;
+  ofn.lpstrFile = path;
+  ofn.nMaxFile = sizeof path;
+  testing::QueueOpenPath("/chosen.tsv");
+  EXPECT_FALSE(GetOpenFileNameA(&ofn));
+  EXPECT_STREQ(path, "");
+  EXPECT_EQ(testing::PendingSteps(), 1u) << "no dialog was shown";
+
+  w32::SetBackend(headless);
+  EXPECT_NE(Create(100, 100), nullptr);
+}
+
 TEST_F(UserTest, CreateReturningMinusOneDestroysTheWindow) {
   ASSERT_NE(Register(0, nullptr), 0);
   m_state.handler = [](HWND, UINT message, WPARAM, LPARAM, LRESULT* result) {
@@ -624,6 +646,17 @@ TEST_F(UserDeathTest, MessageLoopWithNothingToComeAborts) {
         while (GetMessageA(&msg, nullptr, 0, 0)) DispatchMessageA(&msg);
       },
       "none can ever arrive");
+}
+
+TEST_F(UserDeathTest, MessageLoopWithoutABackendAborts) {
+  GTEST_FLAG_SET(death_test_style, "threadsafe");
+  w32::SetBackend(nullptr);
+  EXPECT_DEATH(
+      {
+        MSG msg;
+        GetMessageA(&msg, nullptr, 0, 0);
+      },
+      "no backend is installed");
 }
 
 // --- The driver's menu picking. ---
