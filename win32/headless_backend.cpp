@@ -8,6 +8,8 @@
 #include <utility>
 #include <vector>
 
+#include "win32/frame_metrics.h"
+
 namespace w32::headless {
 namespace {
 

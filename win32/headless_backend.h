@@ -20,13 +20,6 @@
 
 namespace w32::headless {
 
-// Frame metrics: a top-level window of outer size W x H has a client area
-// of W - kFrameWidth by H - kFrameHeight, and kMenuBarHeight less in height
-// with a menu bar.
-constexpr int kFrameWidth = 16;
-constexpr int kFrameHeight = 39;
-constexpr int kMenuBarHeight = 20;
-
 Backend* Instance();
 
 // A scripted step: runs when the message loop is idle.

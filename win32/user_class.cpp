@@ -5,6 +5,8 @@
 #include <new>
 #include <utility>
 
+#include "win32/cp932.h"
+
 namespace w32 {
 namespace {
 
@@ -15,14 +17,12 @@ struct StockResource : Object {
   explicit StockResource(Kind k) : Object(k) { stock = true; }
 };
 
-char AsciiLower(char c) { return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c; }
-
 // Class names compare without regard to ASCII case, as on Win32.
 bool SameClassName(const std::string& a, const char* b) {
   size_t n = std::strlen(b);
   if (a.size() != n) return false;
   for (size_t i = 0; i < n; ++i)
-    if (AsciiLower(a[i]) != AsciiLower(b[i])) return false;
+    if (cp932::AsciiLower(a[i]) != cp932::AsciiLower(b[i])) return false;
   return true;
 }
 

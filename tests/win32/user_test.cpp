@@ -7,16 +7,16 @@
 
 #include "win32/backend.h"
 #include "win32/handles.h"
-#include "win32/headless_backend.h"
+#include "win32/frame_metrics.h"
 #include "win32/testing.h"
 #include "win32/win32.h"
 
 namespace {
 
 namespace testing = w32::testing;
-using w32::headless::kFrameHeight;
-using w32::headless::kFrameWidth;
-using w32::headless::kMenuBarHeight;
+using w32::kFrameHeight;
+using w32::kFrameWidth;
+using w32::kMenuBarHeight;
 
 constexpr char kClassName[] = "TestWindow";
 constexpr uint32_t kGray = 0x808080;
