@@ -17,6 +17,17 @@ struct StockResource : Object {
   explicit StockResource(Kind k) : Object(k) { stock = true; }
 };
 
+// The system's resource with this integer id, made on first use and kept
+// in *loaded; null for an instance's resource or another id.
+template <typename Handle>
+Handle LoadStock(HINSTANCE instance, LPCSTR name, UINT_PTR id, Kind kind, Handle* loaded) {
+  if (instance != nullptr || !IsIntResource(name) || reinterpret_cast<uintptr_t>(name) != id)
+    return nullptr;
+  if (*loaded == nullptr)
+    *loaded = static_cast<Handle>(AddHandle(new (std::nothrow) StockResource(kind)));
+  return *loaded;
+}
+
 // Class names compare without regard to ASCII case, as on Win32.
 bool SameClassName(const std::string& a, const char* b) {
   size_t n = std::strlen(b);
@@ -67,21 +78,10 @@ ATOM WINAPI RegisterClassA(const WNDCLASSA* lpWndClass) {
 
 HICON WINAPI LoadIconA(HINSTANCE hInstance, LPCSTR lpIconName) {
   // Only the system's stock icons exist; the program has no resources.
-  if (hInstance != nullptr || !IsIntResource(lpIconName) ||
-      reinterpret_cast<uintptr_t>(lpIconName) != kIdiApplication)
-    return nullptr;
-  UserState& s = TheUserState();
-  if (s.applicationIcon == nullptr)
-    s.applicationIcon = static_cast<HICON>(AddHandle(new (std::nothrow) StockResource(Kind::Icon)));
-  return s.applicationIcon;
+  return LoadStock(hInstance, lpIconName, kIdiApplication, Kind::Icon,
+                   &TheUserState().applicationIcon);
 }
 
 HCURSOR WINAPI LoadCursorA(HINSTANCE hInstance, LPCSTR lpCursorName) {
-  if (hInstance != nullptr || !IsIntResource(lpCursorName) ||
-      reinterpret_cast<uintptr_t>(lpCursorName) != kIdcArrow)
-    return nullptr;
-  UserState& s = TheUserState();
-  if (s.arrowCursor == nullptr)
-    s.arrowCursor = static_cast<HCURSOR>(AddHandle(new (std::nothrow) StockResource(Kind::Cursor)));
-  return s.arrowCursor;
+  return LoadStock(hInstance, lpCursorName, kIdcArrow, Kind::Cursor, &TheUserState().arrowCursor);
 }
