@@ -1,9 +1,10 @@
 // The USER core of the layer, shared by its sources: window classes
 // (user_class.cpp), windows with their client framebuffers (user_window.cpp),
 // menus (user_menu.cpp), the posted-message queue and the message loop
-// (user_message.cpp), painting and update regions (user_paint.cpp) and the
-// calls through which a backend feeds user input in (user_input.cpp). A
-// backend (backend.h) gives top-level windows a presence.
+// (user_message.cpp), painting and update regions (user_paint.cpp, with the
+// region maths of region.h) and the calls through which a backend feeds
+// user input in (user_input.cpp). A backend (backend.h) gives top-level
+// windows a presence.
 // Only the USER sources include this.
 //
 // Rectangles are half-open (right and bottom exclusive) in client
