@@ -1,10 +1,11 @@
 // The seam between the USER core of the layer and what shows its windows.
 //
-// The core (user.cpp) keeps windows, classes, menus, the message queue and
-// each window's client framebuffer; a backend gives top-level windows a
-// real presence (GTK) or none (headless, for tests) and feeds user input
-// back into the core through the calls at the end of this header. Exactly
-// one backend is chosen at start-up, before the first window is created.
+// The core (user_*.cpp) keeps windows, classes, menus, the message queue
+// and each window's client framebuffer; a backend gives top-level windows a
+// real presence (GTK, the program's) or none (headless, for tests and
+// tools) and feeds user input back into the core through the calls at the
+// end of this header. Exactly one backend is chosen at start-up, before
+// the first window is created; the core knows no backend of its own.
 #pragma once
 
 #include <cstdint>
@@ -61,8 +62,11 @@ class Backend {
   virtual void OpenFileDelivered() {}
 };
 
-// Installs the backend (the layer does not own it) and returns the previous one.
+// Installs the backend (the layer does not own it) and returns the previous
+// one. With none installed, CreateWindowExA fails, GetOpenFileNameA returns
+// FALSE and a message loop that would wait aborts: no event can come.
 Backend* SetBackend(Backend* backend);
+// The installed backend, or null.
 Backend* CurrentBackend();
 
 // --- Reading a menu tree (for backends). ---

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "win32/backend.h"
+#include "win32/cp932.h"
 #include "win32/user_internal.h"
 
 namespace w32 {
@@ -18,14 +19,12 @@ namespace {
 // bounded by nMaxFile.
 constexpr int kChosenPathCapacity = 32768;
 
-bool IsLeadByte(unsigned char b) { return (b >= 0x81 && b <= 0x9F) || (b >= 0xE0 && b <= 0xFC); }
-
 // The longest prefix of text no longer than limit bytes that does not end in
 // the middle of a double-byte character.
 size_t Cp932Prefix(const char* text, size_t length, size_t limit) {
   size_t i = 0;
   while (i < length) {
-    size_t step = (IsLeadByte(static_cast<unsigned char>(text[i])) && i + 1 < length) ? 2 : 1;
+    size_t step = (cp932::IsLeadByte(static_cast<uint8_t>(text[i])) && i + 1 < length) ? 2 : 1;
     if (i + step > limit) break;
     i += step;
   }
@@ -90,6 +89,7 @@ BOOL WINAPI GetOpenFileNameA(LPOPENFILENAMEA lpofn) {
     return FALSE;
   }
   Backend* backend = CurrentBackend();
+  if (backend == nullptr) return FALSE;
   BeginModal(owner);
   bool ok = backend->ChooseOpenFile(*lpofn, chosen.data(), kChosenPathCapacity);
   DWORD filterIndex = ok ? backend->ChosenFilterIndex() : 0;

@@ -4,6 +4,8 @@
 
 #include <cstdint>
 
+#include "win32/cp932.h"
+
 namespace w32::font {
 
 // Glyph 0 stands for a byte that forms no character (8 wide); glyph 1 for a
@@ -11,16 +13,15 @@ namespace w32::font {
 constexpr uint16_t kNarrowReplacement = 0;
 constexpr uint16_t kWideReplacement = 1;
 
-// Lead bytes 0x81-0x9F and 0xE0-0xFC; trail bytes 0x40-0x7E and 0x80-0xFC.
+// The 60 lead bytes (cp932::IsLeadByte); trail bytes 0x40-0x7E and 0x80-0xFC.
 constexpr int kLeadCount = 60;
 constexpr int kTrailCount = 188;
 
 // The slot of a lead or trail byte in kDoubleByteGlyph, or -1 for a byte that
 // cannot be one.
 constexpr int LeadSlot(uint8_t byte) {
-  if (byte >= 0x81 && byte <= 0x9F) return byte - 0x81;
-  if (byte >= 0xE0 && byte <= 0xFC) return byte - 0xE0 + 0x1F;
-  return -1;
+  if (!cp932::IsLeadByte(byte)) return -1;
+  return byte <= 0x9F ? byte - 0x81 : byte - 0xE0 + 0x1F;
 }
 
 constexpr int TrailSlot(uint8_t byte) {

@@ -8,6 +8,7 @@
 #include <gtk/gtk.h>
 
 #include "win32/comdlg_internal.h"
+#include "win32/frame_metrics.h"
 #include "win32/gtk_text.h"
 
 // Last: the X11 headers define short macros (None, Expose, Bool) that would
@@ -19,12 +20,6 @@
 namespace w32 {
 
 namespace {
-
-// What the frame, caption and borders of an overlapped window take on the
-// platform: the window's content (menu bar and client area) is the outer
-// size less this.
-constexpr int kFrameWidth = 16;
-constexpr int kFrameHeight = 39;
 
 // Ahead of GTK's redraw (GDK_PRIORITY_REDRAW is G_PRIORITY_HIGH_IDLE + 20),
 // so that a paint that is due is done before the next frame shows.

@@ -8,6 +8,8 @@
 #include <utility>
 #include <vector>
 
+#include "win32/frame_metrics.h"
+
 namespace w32::headless {
 namespace {
 
@@ -144,27 +146,29 @@ class HeadlessBackend : public Backend {
 
 // Built on first use and never destroyed: windows may outlive any static
 // destruction order.
-HeadlessBackend& TheBackend() {
+HeadlessBackend& TheHeadlessBackend() {
   static HeadlessBackend* backend = new HeadlessBackend;
   return *backend;
 }
 
 }  // namespace
 
-Backend* Instance() { return &TheBackend(); }
+Backend* Instance() { return &TheHeadlessBackend(); }
 
-void QueueStep(Step step) { TheBackend().Queue(Entry{std::move(step), nullptr}); }
+void QueueStep(Step step) { TheHeadlessBackend().Queue(Entry{std::move(step), nullptr}); }
 
-void QueueOpenAnswer(OpenAnswer answer) { TheBackend().Queue(Entry{nullptr, std::move(answer)}); }
-
-size_t PendingCount() { return TheBackend().Pending(); }
-
-bool DialogOpen() { return TheBackend().DialogOpen(); }
-
-bool ResizeClient(HWND window, int width, int height) {
-  return TheBackend().Resize(window, width, height);
+void QueueOpenAnswer(OpenAnswer answer) {
+  TheHeadlessBackend().Queue(Entry{nullptr, std::move(answer)});
 }
 
-void Reset() { TheBackend().Clear(); }
+size_t PendingCount() { return TheHeadlessBackend().Pending(); }
+
+bool DialogOpen() { return TheHeadlessBackend().DialogOpen(); }
+
+bool ResizeClient(HWND window, int width, int height) {
+  return TheHeadlessBackend().Resize(window, width, height);
+}
+
+void Reset() { TheHeadlessBackend().Clear(); }
 
 }  // namespace w32::headless

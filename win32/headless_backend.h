@@ -7,8 +7,9 @@
 // WaitForEvents reports that no event can ever come, so a test that does
 // not end its message loop fails at once instead of hanging.
 //
-// It is the layer's backend whenever no other has been installed.
-// Not part of the Win32 API; only the layer and its test driver include this.
+// A library of its own (win32_headless), linked into tests and tools only;
+// the test driver's Reset installs it.
+// Not part of the Win32 API; only the layer's tests and test driver include this.
 #pragma once
 
 #include <cstddef>
@@ -18,13 +19,6 @@
 #include "win32/backend.h"
 
 namespace w32::headless {
-
-// Frame metrics: a top-level window of outer size W x H has a client area
-// of W - kFrameWidth by H - kFrameHeight, and kMenuBarHeight less in height
-// with a menu bar.
-constexpr int kFrameWidth = 16;
-constexpr int kFrameHeight = 39;
-constexpr int kMenuBarHeight = 20;
 
 Backend* Instance();
 

@@ -6,16 +6,13 @@
 #include <utility>
 
 #include "win32/backend.h"
+#include "win32/cp932.h"
 #include "win32/handles.h"
 #include "win32/headless_backend.h"
 #include "win32/user_internal.h"
 
 namespace w32::testing {
 namespace {
-
-bool IsLeadByte(unsigned char b) { return (b >= 0x81 && b <= 0x9F) || (b >= 0xE0 && b <= 0xFC); }
-
-char AsciiLower(char c) { return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c; }
 
 // The access key of a menu text: the character after a single "&" ("&&"
 // is a literal "&"). The text is read as code page 932, so the trail byte
@@ -24,14 +21,14 @@ char AccessKey(const char* text) {
   if (text == nullptr) return 0;
   for (size_t i = 0; text[i] != '\0';) {
     unsigned char b = static_cast<unsigned char>(text[i]);
-    if (IsLeadByte(b) && text[i + 1] != '\0') {
+    if (cp932::IsLeadByte(b) && text[i + 1] != '\0') {
       i += 2;
     } else if (b == '&' && text[i + 1] == '&') {
       i += 2;
     } else if (b == '&') {
       unsigned char key = static_cast<unsigned char>(text[i + 1]);
       // A double-byte character cannot be typed as one key.
-      return IsLeadByte(key) ? 0 : AsciiLower(static_cast<char>(key));
+      return cp932::IsLeadByte(key) ? 0 : cp932::AsciiLower(static_cast<char>(key));
     } else {
       ++i;
     }
@@ -75,7 +72,7 @@ std::string Describe(const RECT& r) {
 }  // namespace
 
 void Reset() {
-  SetBackend(nullptr);
+  SetBackend(headless::Instance());
   ResetUser();
   headless::Reset();
 }
@@ -106,7 +103,7 @@ bool PressMenuKeys(const std::string& keys) {
   if (window == nullptr || keys.empty()) return false;
   HMENU menu = GetMenu(window);
   for (size_t k = 0; k < keys.size(); ++k) {
-    char key = AsciiLower(keys[k]);
+    char key = cp932::AsciiLower(keys[k]);
     MenuItemInfo match;
     bool found = false;
     // Of several items with the same key, the first one is picked.

@@ -10,7 +10,6 @@
 
 #include "win32/backend.h"
 #include "win32/comdlg_internal.h"
-#include "win32/headless_backend.h"
 #include "win32/testing.h"
 #include "win32/win32.h"
 

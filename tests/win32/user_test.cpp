@@ -8,16 +8,16 @@
 #include "tests/support/sketch.h"
 #include "win32/backend.h"
 #include "win32/handles.h"
-#include "win32/headless_backend.h"
+#include "win32/frame_metrics.h"
 #include "win32/testing.h"
 #include "win32/win32.h"
 
 namespace {
 
 namespace testing = w32::testing;
-using w32::headless::kFrameHeight;
-using w32::headless::kFrameWidth;
-using w32::headless::kMenuBarHeight;
+using w32::kFrameHeight;
+using w32::kFrameWidth;
+using w32::kMenuBarHeight;
 
 constexpr char kClassName[] = "TestWindow";
 constexpr uint32_t kGray = 0x808080;
@@ -202,6 +202,28 @@ TEST_F(UserTest, CreateWindowSendsCreateBeforeReturningTheHandle) {
   // A window created hidden hears of its size only when it is first shown.
   EXPECT_EQ(Messages(m_state.log), (std::vector<UINT>{WM_NCCREATE, WM_CREATE}));
   EXPECT_EQ(testing::FindTopLevel("Caption"), window);
+}
+
+// The core has no backend of its own to fall back on.
+TEST_F(UserTest, WithoutABackendNoWindowIsMadeAndNoFileChosen) {
+  ASSERT_NE(Register(0, nullptr), 0);
+  w32::Backend* headless = w32::SetBackend(nullptr);
+  EXPECT_EQ(Create(100, 100), nullptr);
+  EXPECT_TRUE(m_state.log.empty()) << "the procedure hears nothing";
+  EXPECT_EQ(w32::CountHandles(w32::Kind::Window), 0);
+
+  char path[64] = "";
+  OPENFILENAMEA ofn = {};
+  ofn.lStructSize = sizeof ofn;
+  ofn.lpstrFile = path;
+  ofn.nMaxFile = sizeof path;
+  testing::QueueOpenPath("/chosen.tsv");
+  EXPECT_FALSE(GetOpenFileNameA(&ofn));
+  EXPECT_STREQ(path, "");
+  EXPECT_EQ(testing::PendingSteps(), 1u) << "no dialog was shown";
+
+  w32::SetBackend(headless);
+  EXPECT_NE(Create(100, 100), nullptr);
 }
 
 TEST_F(UserTest, CreateReturningMinusOneDestroysTheWindow) {
@@ -619,6 +641,17 @@ TEST_F(UserDeathTest, MessageLoopWithNothingToComeAborts) {
         while (GetMessageA(&msg, nullptr, 0, 0)) DispatchMessageA(&msg);
       },
       "none can ever arrive");
+}
+
+TEST_F(UserDeathTest, MessageLoopWithoutABackendAborts) {
+  GTEST_FLAG_SET(death_test_style, "threadsafe");
+  w32::SetBackend(nullptr);
+  EXPECT_DEATH(
+      {
+        MSG msg;
+        GetMessageA(&msg, nullptr, 0, 0);
+      },
+      "no backend is installed");
 }
 
 // --- The driver's menu picking. ---

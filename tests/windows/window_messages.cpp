@@ -47,6 +47,8 @@ std::string Text(const RECT& r) {
 
 std::deque<std::function<void()>> steps;
 
+void StartUser() {}
+
 void QueueStep(std::function<void()> step) { steps.push_back(std::move(step)); }
 
 BOOL NextMessage(MSG* msg) {
@@ -128,6 +130,9 @@ bool ResizeClient(int width, int height) {
 #else
 
 namespace t = w32::testing;
+
+// The driver's backend shows the windows.
+void StartUser() { t::Reset(); }
 
 void QueueStep(std::function<void()> step) { t::QueueCallback(std::move(step)); }
 
@@ -364,6 +369,7 @@ void StaleWindow() {
 }  // namespace
 
 int main() {
+  StartUser();
   WNDCLASSA windowClass = {};
   windowClass.style = CS_HREDRAW | CS_VREDRAW;
   windowClass.lpfnWndProc = WindowProc;
