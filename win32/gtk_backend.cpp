@@ -360,15 +360,92 @@ namespace {
 // which take the file system's own bytes, so the path in the block is in the
 // file system's encoding, whatever the program's texts are in: a file named
 // in Japanese on a UTF-8 file system then opens like any other. Relative
-// names are taken from the current directory.
-std::string FileSystemPath(const std::string& path) {
-  gchar* absolute = g_canonicalize_filename(path.c_str(), nullptr);
+// names are taken from the given folder, or the current directory.
+std::string FileSystemPath(const std::string& path, const char* folder = nullptr) {
+  gchar* absolute = g_canonicalize_filename(path.c_str(), folder);
   std::string result(absolute);
   g_free(absolute);
   return result;
 }
 
+// A response of our own, outside GTK's: the user pressed Enter on a name
+// typed into the location entry.
+constexpr int kTypedNameResponse = 1;
+
+struct OpenDialog {
+  GtkWidget* dialog = nullptr;
+  std::string typedPath;  // file system bytes, with kTypedNameResponse
+};
+
+// The name typed into the chooser's location entry as a path, or empty
+// when GTK should handle the text itself (a URI, or nothing typed).
+std::string TypedPath(GtkFileChooser* chooser, const char* textUtf8) {
+  if (textUtf8 == nullptr || *textUtf8 == '\0' || std::strstr(textUtf8, "://") != nullptr)
+    return std::string();
+  gchar* bytes = g_filename_from_utf8(textUtf8, -1, nullptr, nullptr, nullptr);
+  if (bytes == nullptr) return std::string();
+  std::string text(bytes);
+  g_free(bytes);
+  if (text == "~" || text.rfind("~/", 0) == 0) text = std::string(g_get_home_dir()) + text.substr(1);
+  gchar* folder = gtk_file_chooser_get_current_folder(chooser);
+  std::string path = FileSystemPath(text, folder);
+  g_free(folder);
+  return path;
+}
+
+// Enter in the location entry takes the typed name at once. GTK's chooser
+// would look the name up in the background first and answer half a second
+// later, while the platform's dialog closes on the key.
+gboolean OnOpenDialogKey(GtkWidget* widget, GdkEventKey* event, gpointer data) {
+  if (event->keyval != GDK_KEY_Return && event->keyval != GDK_KEY_KP_Enter &&
+      event->keyval != GDK_KEY_ISO_Enter)
+    return FALSE;
+  if ((event->state & gtk_accelerator_get_default_mod_mask()) != 0) return FALSE;
+  GtkWidget* focus = gtk_window_get_focus(GTK_WINDOW(widget));
+  // The location entry is the chooser's own entry type; its search entry
+  // and others keep GTK's handling.
+  if (focus == nullptr || !GTK_IS_ENTRY(focus) ||
+      std::strcmp(G_OBJECT_TYPE_NAME(focus), "GtkFileChooserEntry") != 0)
+    return FALSE;
+  auto* open = static_cast<OpenDialog*>(data);
+  std::string path = TypedPath(GTK_FILE_CHOOSER(widget), gtk_entry_get_text(GTK_ENTRY(focus)));
+  // A folder's name opens the folder, in GTK's way.
+  if (path.empty() || g_file_test(path.c_str(), G_FILE_TEST_IS_DIR)) return FALSE;
+  open->typedPath = std::move(path);
+  gtk_dialog_response(GTK_DIALOG(widget), kTypedNameResponse);
+  return TRUE;
+}
+
+// The notice of the platform's dialog for a name that is no existing file,
+// under OFN_FILEMUSTEXIST: modal to the dialog, with the dialog's title,
+// and the dialog stays open with the name for another try.
+void ShowMissingFileNotice(GtkWidget* dialog, const std::string& path) {
+  gchar* name = g_filename_display_basename(path.c_str());
+  GtkWidget* notice = gtk_message_dialog_new(
+      GTK_WINDOW(dialog), GtkDialogFlags(GTK_DIALOG_MODAL | GTK_DIALOG_DESTROY_WITH_PARENT),
+      GTK_MESSAGE_WARNING, GTK_BUTTONS_OK, "%s\nこの名前のファイルはありません。", name);
+  g_free(name);
+  gtk_message_dialog_format_secondary_text(GTK_MESSAGE_DIALOG(notice), "%s",
+                                           "名前を確かめて、もう一度選んでください。");
+  gtk_window_set_title(GTK_WINDOW(notice), gtk_window_get_title(GTK_WINDOW(dialog)));
+  gtk_dialog_run(GTK_DIALOG(notice));
+  gtk_widget_destroy(notice);
+}
+
 }  // namespace
+
+void GtkBackend::ShowNow(HWND window) {
+  TopLevel* top = Find(window);
+  if (top == nullptr || !gtk_widget_get_realized(top->gtkWindow)) return;
+  // The window draws what it shows now, rather than when GTK's frame clock
+  // comes round: the caller may not come back to the main loop for a while.
+  GdkWindow* gdkWindow = gtk_widget_get_window(top->gtkWindow);
+  cairo_region_t* region = gdk_window_get_visible_region(gdkWindow);
+  GdkDrawingContext* context = gdk_window_begin_draw_frame(gdkWindow, region);
+  gtk_widget_draw(top->gtkWindow, gdk_drawing_context_get_cairo_context(context));
+  gdk_window_end_draw_frame(gdkWindow, context);
+  cairo_region_destroy(region);
+}
 
 bool GtkBackend::ChooseOpenFile(const OPENFILENAMEA& ofn, char* pathOut, int pathCapacity) {
   m_nChosenFilter = 0;
@@ -386,6 +463,9 @@ bool GtkBackend::ChooseOpenFile(const OPENFILENAMEA& ofn, char* pathOut, int pat
   gtk_window_set_modal(GTK_WINDOW(dialog), TRUE);
   gtk_window_set_position(GTK_WINDOW(dialog), GTK_WIN_POS_CENTER_ON_PARENT);
   gtk_file_chooser_set_local_only(chooser, TRUE);
+  OpenDialog open;
+  open.dialog = dialog;
+  g_signal_connect(dialog, "key-press-event", G_CALLBACK(OnOpenDialogKey), &open);
 
   // The chooser owns the filters it is given; the list only names them.
   std::vector<GtkFileFilter*> filters;
@@ -421,18 +501,23 @@ bool GtkBackend::ChooseOpenFile(const OPENFILENAMEA& ofn, char* pathOut, int pat
 
   bool chosen = false;
   std::string chosenPath;
-  while (gtk_dialog_run(GTK_DIALOG(dialog)) == GTK_RESPONSE_ACCEPT) {
-    gchar* name = gtk_file_chooser_get_filename(chooser);
-    if (name == nullptr) continue;
-    // A name that is no existing file leaves the dialog open for another
-    // choice, as the platform's dialog does.
-    const bool exists = g_file_test(name, G_FILE_TEST_IS_REGULAR);
-    if ((ofn.Flags & OFN_FILEMUSTEXIST) != 0 && !exists) {
+  for (;;) {
+    const int response = gtk_dialog_run(GTK_DIALOG(dialog));
+    if (response == kTypedNameResponse) {
+      chosenPath = open.typedPath;
+    } else if (response == GTK_RESPONSE_ACCEPT) {
+      gchar* name = gtk_file_chooser_get_filename(chooser);
+      if (name == nullptr) continue;
+      chosenPath = name;
       g_free(name);
+    } else {
+      break;
+    }
+    if ((ofn.Flags & OFN_FILEMUSTEXIST) != 0 &&
+        !g_file_test(chosenPath.c_str(), G_FILE_TEST_IS_REGULAR)) {
+      ShowMissingFileNotice(dialog, chosenPath);
       continue;
     }
-    chosenPath = name;
-    g_free(name);
     chosen = true;
     break;
   }
@@ -441,7 +526,12 @@ bool GtkBackend::ChooseOpenFile(const OPENFILENAMEA& ofn, char* pathOut, int pat
     auto found = std::find(filters.begin(), filters.end(), selected);
     if (found != filters.end()) m_nChosenFilter = static_cast<DWORD>(found - filters.begin()) + 1;
   }
+  // The call returns with its dialog gone from the screen, as on the
+  // platform: the program may go straight into a long read, and the owner
+  // shows its own picture meanwhile, not what the dialog left behind.
   gtk_widget_destroy(dialog);
+  ShowNow(ofn.hwndOwner);
+  gdk_display_sync(gdk_display_get_default());
 
   if (!chosen || chosenPath.size() + 1 > static_cast<size_t>(pathCapacity)) return false;
   std::memcpy(pathOut, chosenPath.c_str(), chosenPath.size() + 1);

@@ -36,6 +36,9 @@ class GtkBackend : public Backend {
   friend struct GtkSignals;
 
   TopLevel* Find(HWND window) const;
+  // Draws the window's widgets and client framebuffer at once, outside
+  // GTK's frame cycle.
+  void ShowNow(HWND window);
   void NoteInput() { m_bInputFed = true; }
 
   std::map<HWND, std::unique_ptr<TopLevel>> m_windows;
