@@ -105,6 +105,21 @@ gui_no_window_named() {
   ! gui_window_named "$1" >/dev/null
 }
 
+# gui_notice_of WINDOW: prints the id of a visible window that is
+# transient for the window, as a message box of a dialog is; fails when
+# there is none.
+gui_notice_of() {
+  local id owner
+  for id in $(xdotool search --onlyvisible --name '' 2>/dev/null); do
+    owner=$(xprop -id "$id" WM_TRANSIENT_FOR 2>/dev/null | sed -n 's/.*# //p')
+    if [ -n "$owner" ] && [ "$((owner))" -eq "$1" ]; then
+      echo "$id"
+      return 0
+    fi
+  done
+  return 1
+}
+
 # gui_keys WINDOW KEY...: gives the window the input focus and presses the
 # keys, one after the other.
 gui_keys() {

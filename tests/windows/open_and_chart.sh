@@ -4,7 +4,8 @@
 # (Alt+F, O) shows the dialog titled 開く with both filters and the data-file
 # filter chosen; a typed path and Enter chart the file, and the client area
 # is then exactly the picture that our Linux build draws for that file; a
-# second file replaces the chart; Cancel keeps it; a file named
+# second file replaces the chart; Cancel keeps it, and so does a missing
+# name after the dialog's notice; a file named
 # 価格データ.tsv, whose name the dialog returns in code page 932, charts
 # too; File > Exit (Alt+F, X) ends the program with exit code 0.
 #
@@ -87,13 +88,16 @@ wait_dialog_closed() {
 # Types the file's path into the dialog's file name box, in place of the
 # path the box shows from the time before, and presses Enter. Drive Z: is
 # the root of the file system.
-choose() {
+enter_name() {
   local path="Z:$files/$1"
   path=${path//\//\\}
   "$keymap" "$path" || gui_fail "cannot map the keys for $path"
   gui_keys "$dialog" alt+n Home shift+End
   xdotool type --delay 10 "$path"
   xdotool key Return
+}
+choose() {
+  enter_name "$1"
   wait_dialog_closed
 }
 
@@ -112,6 +116,22 @@ open_dialog
 gui_keys "$dialog" Escape
 wait_dialog_closed
 expect_chart second "Cancel does not keep the chart"
+
+# A name that no file has: the dialog's own notice, modal to it, which
+# Enter dismisses, as our layer's dialog shows one
+# (tests/gui/open_missing_name.sh); the dialog stays open and the chart
+# stays. (Wine leaves the notice untitled; ours has the dialog's title.)
+open_dialog
+enter_name missing.tsv
+gui_poll "$gui_timeout" gui_notice_of "$dialog" || gui_fail "a missing name got no notice"
+notice=$(gui_notice_of "$dialog")
+gui_keys "$notice" Return
+gui_poll "$gui_timeout" bash -c "! xdotool search --onlyvisible --name '' | grep -qx $notice" ||
+  gui_fail "Enter did not dismiss the notice"
+gui_window_named '開く' >/dev/null || gui_fail "the dialog closed with the notice"
+gui_keys "$dialog" Escape
+wait_dialog_closed
+expect_chart second "the chart did not stay after a missing name"
 
 open_dialog
 choose 価格データ.tsv

@@ -1,0 +1,67 @@
+#!/usr/bin/env bash
+# A typed name of a file that does not exist, in the open dialog that asks
+# for existing files only: a notice modal to the dialog says so, and once
+# it is dismissed the dialog is still open with the name, while the chart
+# shown before stays. When the file then exists, Enter opens it.
+#
+#   open_missing_name.sh PROGRAM GUI_PICTURE RENDER_CHART GENERATE_SAMPLE PRICE_FILE OUTPUT_DIR
+set -euo pipefail
+program=$1
+picture=$2
+render=$3
+generate=$4
+sample=$(realpath "$5")
+output=$6
+source "$(dirname "$0")/lib.sh"
+
+gui_start_xvfb
+missing=$gui_tmp/later.tsv
+"$render" "$gui_tmp/sample.bmp" --file "$sample" || gui_fail "cannot draw $sample"
+
+gui_start_program "$program"
+shot=$gui_tmp/shot.ppm
+shows() { gui_screenshot "$shot" && "$picture" find "$shot" "$gui_tmp/$1.bmp"; }
+expect_chart() {
+  if ! gui_poll "$gui_timeout" shows "$1"; then
+    mkdir -p "$output" && cp "$shot" "$output/open_missing_name_$1.ppm" || true
+    gui_fail "$2; screenshot in $output/open_missing_name_$1.ppm"
+  fi
+}
+
+dialog=""
+open_dialog() {
+  gui_menu "$gui_wid" alt+f o
+  dialog=$(timeout "$gui_timeout" xdotool search --sync --onlyvisible --name '^開く$' |
+    head -n 1) || true
+  [ -n "$dialog" ] || gui_fail "File > Open showed no dialog titled 開く"
+  xdotool windowmove --sync "$dialog" 600 0
+  gui_keys "$dialog" ctrl+l
+  xdotool type --delay 10 "$1"
+  xdotool key Return
+}
+
+open_dialog "$sample"
+gui_poll "$gui_timeout" gui_no_window_named '開く' || gui_fail "the dialog did not close"
+expect_chart sample "File > Open does not chart the sample"
+
+open_dialog "$missing"
+gui_poll "$gui_timeout" gui_notice_of "$dialog" || gui_fail "a missing name got no notice"
+notice=$(gui_notice_of "$dialog")
+[ "$(xdotool getwindowname "$notice")" = "開く" ] ||
+  gui_fail "the notice is titled '$(xdotool getwindowname "$notice")', not as the dialog"
+gui_keys "$notice" Return
+gui_poll "$gui_timeout" bash -c "! xdotool search --onlyvisible --name '' | grep -qx $notice" ||
+  gui_fail "Enter did not dismiss the notice"
+gui_window_named '開く' >/dev/null || gui_fail "the dialog closed with the notice"
+expect_chart sample "the chart did not stay behind the notice"
+
+# The name is still in the dialog: once the file is there, Enter opens it.
+"$generate" 120 5 >"$missing"
+"$render" "$gui_tmp/later.bmp" --file "$missing" || gui_fail "cannot draw $missing"
+gui_keys "$dialog" Return
+gui_poll "$gui_timeout" gui_no_window_named '開く' || gui_fail "the dialog did not take the name"
+expect_chart later "the name kept in the dialog does not chart its file"
+
+gui_menu "$gui_wid" alt+f x
+gui_wait_exit
+echo "PASS: a missing name got the notice, the dialog kept it, the chart stayed"
