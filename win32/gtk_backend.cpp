@@ -49,6 +49,10 @@ struct GtkBackend::TopLevel {
   GtkWidget* menuBar = nullptr;
   GtkWidget* area = nullptr;
   GdkWindow* watched = nullptr;  // the X window whose exposures we follow
+  // The exposures of a window that has just been mapped uncover nothing
+  // that its procedure has not painted for ShowWindow already.
+  bool firstExposure = true;
+  int contentHeight = 0;  // the menu bar and the client area
   int clientWidth = -1;
   int clientHeight = -1;
 };
@@ -60,13 +64,10 @@ struct GtkSignals {
   using TopLevel = GtkBackend::TopLevel;
 
   static gboolean OnDelete(GtkWidget*, GdkEvent*, gpointer data) {
-    auto* top = static_cast<TopLevel*>(data);
-    GtkBackend* backend = top->backend;
-    HWND window = top->window;
+    HWND window = static_cast<TopLevel*>(data)->window;
     // The core sends WM_CLOSE; the default handling destroys the window,
     // and DestroyTopLevel then destroys the GtkWindow.
     OnCloseRequest(window);
-    backend->NoteInput();
     return TRUE;
   }
 
@@ -75,9 +76,7 @@ struct GtkSignals {
     if (allocation->width == top->clientWidth && allocation->height == top->clientHeight) return;
     top->clientWidth = allocation->width;
     top->clientHeight = allocation->height;
-    GtkBackend* backend = top->backend;
     OnClientSize(top->window, allocation->width, allocation->height);
-    backend->NoteInput();
   }
 
   static gboolean OnDraw(GtkWidget*, cairo_t* cr, gpointer data) {
@@ -112,9 +111,7 @@ struct GtkSignals {
 
   static void OnMenuActivate(GtkMenuItem*, gpointer data) {
     const auto* command = static_cast<const MenuCommand*>(data);
-    GtkBackend* backend = command->backend;
     OnMenuCommand(command->window, command->id);
-    backend->NoteInput();
   }
 
   static void FreeMenuCommand(gpointer data, GClosure*) { delete static_cast<MenuCommand*>(data); }
@@ -137,6 +134,10 @@ struct GtkSignals {
     if (event->type != Expose) return GDK_FILTER_CONTINUE;
     auto* top = static_cast<TopLevel*>(data);
     const XExposeEvent& expose = event->xexpose;
+    if (top->firstExposure) {
+      if (expose.count == 0) top->firstExposure = false;
+      return GDK_FILTER_CONTINUE;
+    }
     int x = 0;
     int y = 0;
     if (top->clientWidth <= 0 || top->clientHeight <= 0 ||
@@ -149,11 +150,7 @@ struct GtkSignals {
     area.top = std::max(y, 0);
     area.right = std::min(x + expose.width, top->clientWidth);
     area.bottom = std::min(y + expose.height, top->clientHeight);
-    if (area.left < area.right && area.top < area.bottom) {
-      GtkBackend* backend = top->backend;
-      OnExpose(top->window, area);
-      backend->NoteInput();
-    }
+    if (area.left < area.right && area.top < area.bottom) OnExpose(top->window, area);
     return GDK_FILTER_CONTINUE;
   }
 #endif
@@ -278,6 +275,9 @@ void GtkBackend::CreateTopLevel(HWND window, const char* captionCp932, int outer
   if (outerWidth > kFrameWidth && outerHeight > kFrameHeight) {
     gtk_window_set_default_size(GTK_WINDOW(top->gtkWindow), outerWidth - kFrameWidth,
                                 outerHeight - kFrameHeight);
+    top->contentHeight = outerHeight - kFrameHeight;
+    top->clientWidth = outerWidth - kFrameWidth;
+    top->clientHeight = top->contentHeight;
   }
   top->box = gtk_box_new(GTK_ORIENTATION_VERTICAL, 0);
   gtk_container_add(GTK_CONTAINER(top->gtkWindow), top->box);
@@ -289,7 +289,12 @@ void GtkBackend::CreateTopLevel(HWND window, const char* captionCp932, int outer
   g_signal_connect(top->gtkWindow, "realize", G_CALLBACK(GtkSignals::OnRealize), data);
   g_signal_connect(top->area, "size-allocate", G_CALLBACK(GtkSignals::OnSizeAllocate), data);
   g_signal_connect(top->area, "draw", G_CALLBACK(GtkSignals::OnDraw), data);
+  const int clientWidth = top->clientWidth;
+  const int clientHeight = top->clientHeight;
   m_windows[window] = std::move(top);
+  // The window has its client size from the start, as on the platform,
+  // and not only once GTK first lays it out on the screen.
+  if (clientWidth >= 0) OnClientSize(window, clientWidth, clientHeight);
 }
 
 void GtkBackend::DestroyTopLevel(HWND window) {
@@ -307,6 +312,7 @@ void GtkBackend::ShowTopLevel(HWND window, bool visible) {
   TopLevel* top = Find(window);
   if (top == nullptr) return;
   if (visible) {
+    top->firstExposure = true;
     gtk_widget_show_all(top->gtkWindow);
     gtk_window_present(GTK_WINDOW(top->gtkWindow));
   } else {
@@ -325,11 +331,22 @@ void GtkBackend::SetMenuBar(HWND window, HMENU menu) {
   top->menuBar = GtkSignals::BuildMenu(this, window, menu, true, 0);
   gtk_box_pack_start(GTK_BOX(top->box), top->menuBar, FALSE, FALSE, 0);
   gtk_box_reorder_child(GTK_BOX(top->box), top->menuBar, 0);
-  if (gtk_widget_get_visible(top->gtkWindow)) gtk_widget_show_all(top->menuBar);
+  if (gtk_widget_get_visible(top->gtkWindow)) {
+    gtk_widget_show_all(top->menuBar);
+    return;
+  }
+  // A window not yet on the screen has its client size less the bar's at
+  // once, as the platform's SetMenu gives it; GTK's layout at the first
+  // show then agrees.
+  gtk_widget_show_all(top->menuBar);
+  int barHeight = 0;
+  gtk_widget_get_preferred_height(top->menuBar, nullptr, &barHeight);
+  if (top->clientHeight < 0 || top->contentHeight < barHeight) return;
+  top->clientHeight = top->contentHeight - barHeight;
+  OnClientSize(window, top->clientWidth, top->clientHeight);
 }
 
 void GtkBackend::RequestPaint(HWND) {
-  m_bPaintRequested = true;
   if (m_nPaintIdle == 0) {
     m_nPaintIdle = g_idle_add_full(kPaintPriority, GtkSignals::OnPaintIdle, this, nullptr);
   }
@@ -343,13 +360,11 @@ void GtkBackend::Present(HWND window, const RECT& changed) {
 }
 
 bool GtkBackend::WaitForEvents() {
-  m_bInputFed = false;
-  m_bPaintRequested = false;
-  while (!m_bInputFed && !m_bPaintRequested) {
-    // Without a window no input can reach the core again.
-    if (m_windows.empty()) return false;
-    g_main_context_iteration(nullptr, TRUE);
-  }
+  // Without a window no input can reach the core again.
+  if (m_windows.empty()) return false;
+  // Whatever GLib dispatched may have posted a message or asked for a
+  // paint, input or not: the core looks again after each.
+  g_main_context_iteration(nullptr, TRUE);
   return true;
 }
 

@@ -39,11 +39,8 @@ class GtkBackend : public Backend {
   // Draws the window's widgets and client framebuffer at once, outside
   // GTK's frame cycle.
   void ShowNow(HWND window);
-  void NoteInput() { m_bInputFed = true; }
 
   std::map<HWND, std::unique_ptr<TopLevel>> m_windows;
-  bool m_bInputFed = false;
-  bool m_bPaintRequested = false;
   unsigned m_nPaintIdle = 0;
   DWORD m_nChosenFilter = 0;
 };
