@@ -383,18 +383,34 @@ std::string FileSystemPath(const std::string& path, const char* folder = nullptr
   return result;
 }
 
-// A response of our own, outside GTK's: the user pressed Enter on a name
-// typed into the location entry.
-constexpr int kTypedNameResponse = 1;
+// The dialog's Open button, and Enter on a file or a typed name, give a
+// response of our own rather than GTK's "accept": GTK would look a typed
+// name up in the background and answer half a second later (the
+// platform's dialog closes on the key), and it would add the file to the
+// desktop's list of recent files, whose entry would name a command that
+// takes no file. The program keeps no such state.
+constexpr int kOpenResponse = 1;
 
-struct OpenDialog {
-  GtkWidget* dialog = nullptr;
-  std::string typedPath;  // file system bytes, with kTypedNameResponse
-};
+// The chooser's location entry, where the user types a name, while it
+// shows; null otherwise.
+GtkWidget* LocationEntry(GtkWidget* widget) {
+  if (!gtk_widget_get_mapped(widget)) return nullptr;
+  if (GTK_IS_ENTRY(widget) && std::strcmp(G_OBJECT_TYPE_NAME(widget), "GtkFileChooserEntry") == 0)
+    return widget;
+  if (!GTK_IS_CONTAINER(widget)) return nullptr;
+  GtkWidget* found = nullptr;
+  GList* children = gtk_container_get_children(GTK_CONTAINER(widget));
+  for (GList* it = children; it != nullptr && found == nullptr; it = it->next)
+    found = LocationEntry(GTK_WIDGET(it->data));
+  g_list_free(children);
+  return found;
+}
 
-// The name typed into the chooser's location entry as a path, or empty
-// when GTK should handle the text itself (a URI, or nothing typed).
-std::string TypedPath(GtkFileChooser* chooser, const char* textUtf8) {
+// The name typed into the location entry as a path, or empty when the
+// entry is not shown, holds nothing, or holds a URI.
+std::string TypedPath(GtkWidget* dialog) {
+  GtkWidget* entry = LocationEntry(dialog);
+  const char* textUtf8 = entry != nullptr ? gtk_entry_get_text(GTK_ENTRY(entry)) : nullptr;
   if (textUtf8 == nullptr || *textUtf8 == '\0' || std::strstr(textUtf8, "://") != nullptr)
     return std::string();
   gchar* bytes = g_filename_from_utf8(textUtf8, -1, nullptr, nullptr, nullptr);
@@ -402,33 +418,29 @@ std::string TypedPath(GtkFileChooser* chooser, const char* textUtf8) {
   std::string text(bytes);
   g_free(bytes);
   if (text == "~" || text.rfind("~/", 0) == 0) text = std::string(g_get_home_dir()) + text.substr(1);
-  gchar* folder = gtk_file_chooser_get_current_folder(chooser);
+  gchar* folder = gtk_file_chooser_get_current_folder(GTK_FILE_CHOOSER(dialog));
   std::string path = FileSystemPath(text, folder);
   g_free(folder);
   return path;
 }
 
-// Enter in the location entry takes the typed name at once. GTK's chooser
-// would look the name up in the background first and answer half a second
-// later, while the platform's dialog closes on the key.
-gboolean OnOpenDialogKey(GtkWidget* widget, GdkEventKey* event, gpointer data) {
+// Enter in the location entry opens the typed name; a folder's name opens
+// the folder, in GTK's way.
+gboolean OnOpenDialogKey(GtkWidget* dialog, GdkEventKey* event, gpointer) {
   if (event->keyval != GDK_KEY_Return && event->keyval != GDK_KEY_KP_Enter &&
       event->keyval != GDK_KEY_ISO_Enter)
     return FALSE;
   if ((event->state & gtk_accelerator_get_default_mod_mask()) != 0) return FALSE;
-  GtkWidget* focus = gtk_window_get_focus(GTK_WINDOW(widget));
-  // The location entry is the chooser's own entry type; its search entry
-  // and others keep GTK's handling.
-  if (focus == nullptr || !GTK_IS_ENTRY(focus) ||
-      std::strcmp(G_OBJECT_TYPE_NAME(focus), "GtkFileChooserEntry") != 0)
-    return FALSE;
-  auto* open = static_cast<OpenDialog*>(data);
-  std::string path = TypedPath(GTK_FILE_CHOOSER(widget), gtk_entry_get_text(GTK_ENTRY(focus)));
-  // A folder's name opens the folder, in GTK's way.
+  GtkWidget* entry = LocationEntry(dialog);
+  if (entry == nullptr || gtk_window_get_focus(GTK_WINDOW(dialog)) != entry) return FALSE;
+  const std::string path = TypedPath(dialog);
   if (path.empty() || g_file_test(path.c_str(), G_FILE_TEST_IS_DIR)) return FALSE;
-  open->typedPath = std::move(path);
-  gtk_dialog_response(GTK_DIALOG(widget), kTypedNameResponse);
+  gtk_dialog_response(GTK_DIALOG(dialog), kOpenResponse);
   return TRUE;
+}
+
+void OnFileActivated(GtkFileChooser* chooser, gpointer) {
+  gtk_dialog_response(GTK_DIALOG(chooser), kOpenResponse);
 }
 
 // The notice of the platform's dialog for a name that is no existing file,
@@ -472,15 +484,15 @@ bool GtkBackend::ChooseOpenFile(const OPENFILENAMEA& ofn, char* pathOut, int pat
 
   GtkWidget* dialog = gtk_file_chooser_dialog_new(
       title.c_str(), parent, GTK_FILE_CHOOSER_ACTION_OPEN, "キャンセル", GTK_RESPONSE_CANCEL,
-      "開く(_O)", GTK_RESPONSE_ACCEPT, nullptr);
+      nullptr);
+  gtk_dialog_add_button(GTK_DIALOG(dialog), "開く(_O)", kOpenResponse);
   GtkFileChooser* chooser = GTK_FILE_CHOOSER(dialog);
-  gtk_dialog_set_default_response(GTK_DIALOG(dialog), GTK_RESPONSE_ACCEPT);
+  gtk_dialog_set_default_response(GTK_DIALOG(dialog), kOpenResponse);
   gtk_window_set_modal(GTK_WINDOW(dialog), TRUE);
   gtk_window_set_position(GTK_WINDOW(dialog), GTK_WIN_POS_CENTER_ON_PARENT);
   gtk_file_chooser_set_local_only(chooser, TRUE);
-  OpenDialog open;
-  open.dialog = dialog;
-  g_signal_connect(dialog, "key-press-event", G_CALLBACK(OnOpenDialogKey), &open);
+  g_signal_connect(dialog, "key-press-event", G_CALLBACK(OnOpenDialogKey), nullptr);
+  g_signal_connect(dialog, "file-activated", G_CALLBACK(OnFileActivated), nullptr);
 
   // The chooser owns the filters it is given; the list only names them.
   std::vector<GtkFileFilter*> filters;
@@ -516,17 +528,19 @@ bool GtkBackend::ChooseOpenFile(const OPENFILENAMEA& ofn, char* pathOut, int pat
 
   bool chosen = false;
   std::string chosenPath;
-  for (;;) {
-    const int response = gtk_dialog_run(GTK_DIALOG(dialog));
-    if (response == kTypedNameResponse) {
-      chosenPath = open.typedPath;
-    } else if (response == GTK_RESPONSE_ACCEPT) {
+  while (gtk_dialog_run(GTK_DIALOG(dialog)) == kOpenResponse) {
+    chosenPath = TypedPath(dialog);
+    if (chosenPath.empty()) {
       gchar* name = gtk_file_chooser_get_filename(chooser);
       if (name == nullptr) continue;
       chosenPath = name;
       g_free(name);
-    } else {
-      break;
+    }
+    if (g_file_test(chosenPath.c_str(), G_FILE_TEST_IS_DIR)) {
+      gtk_file_chooser_set_current_folder(chooser, chosenPath.c_str());
+      GtkWidget* entry = LocationEntry(dialog);
+      if (entry != nullptr) gtk_entry_set_text(GTK_ENTRY(entry), "");
+      continue;
     }
     if ((ofn.Flags & OFN_FILEMUSTEXIST) != 0 &&
         !g_file_test(chosenPath.c_str(), G_FILE_TEST_IS_REGULAR)) {
