@@ -499,9 +499,7 @@ bool GtkBackend::ChooseOpenFile(const OPENFILENAMEA& ofn, char* pathOut, int pat
   for (const auto& [display, patterns] : ParseFilters(ofn.lpstrFilter)) {
     GtkFileFilter* filter = gtk_file_filter_new();
     gtk_file_filter_set_name(filter, gtk::Utf8FromCp932(display.c_str()).c_str());
-    for (const std::string& glob : gtk::GlobPatterns(gtk::Utf8FromCp932(patterns.c_str()))) {
-      gtk_file_filter_add_pattern(filter, glob.c_str());
-    }
+    gtk::AddNamePatterns(filter, gtk::Utf8FromCp932(patterns.c_str()));
     gtk_file_chooser_add_filter(chooser, filter);
     filters.push_back(filter);
   }
