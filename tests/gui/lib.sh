@@ -82,11 +82,11 @@ gui_start_xvfb() {
   gui_fail "Xvfb did not start"
 }
 
-# gui_start_program EXECUTABLE: starts it in the background (pid in gui_pid)
-# and waits for its window "Quorvane" (id in gui_wid).
+# gui_start_program EXECUTABLE [ARGUMENT...]: starts it in the background
+# (pid in gui_pid) and waits for its window "Quorvane" (id in gui_wid).
 gui_start_program() {
   LSAN_OPTIONS="suppressions=$gui_dir/lsan.supp:print_suppressions=0${LSAN_OPTIONS:+:$LSAN_OPTIONS}" \
-    "$1" >"$gui_tmp/program.log" 2>&1 &
+    "$@" >"$gui_tmp/program.log" 2>&1 &
   gui_pid=$!
   gui_wid=$(timeout "$gui_timeout" xdotool search --sync --onlyvisible --name '^Quorvane$' |
     head -n 1) || true
