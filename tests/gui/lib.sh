@@ -120,6 +120,20 @@ gui_notice_of() {
   return 1
 }
 
+# gui_expect_notice: the dialog in gui_dialog shows a notice of its own
+# (id in gui_notice). gui_dismiss_notice: Enter dismisses the notice, and
+# the dialog stays.
+gui_expect_notice() {
+  gui_poll "$gui_timeout" gui_notice_of "$gui_dialog" || gui_fail "the dialog showed no notice"
+  gui_notice=$(gui_notice_of "$gui_dialog")
+}
+gui_dismiss_notice() {
+  gui_keys "$gui_notice" Return
+  gui_poll "$gui_timeout" bash -c "! xdotool search --onlyvisible --name '' | grep -qx $gui_notice" ||
+    gui_fail "Enter did not dismiss the notice"
+  gui_window_named '開く' >/dev/null || gui_fail "the dialog closed with the notice"
+}
+
 # gui_keys WINDOW KEY...: gives the window the input focus and presses the
 # keys, one after the other.
 gui_keys() {
@@ -146,6 +160,15 @@ gui_menu() {
   gui_keys "$1" "$2"
   gui_poll "$gui_timeout" gui_menu_open || gui_fail "$2 opened no menu"
   xdotool key --clearmodifiers "$3"
+}
+
+# gui_open_dialog: File > Open (Alt+F, O) in the program's window; the id
+# of the dialog titled 開く that it shows goes to gui_dialog.
+gui_open_dialog() {
+  gui_menu "$gui_wid" alt+f o
+  gui_dialog=$(timeout "$gui_timeout" xdotool search --sync --onlyvisible --name '^開く$' |
+    head -n 1) || true
+  [ -n "$gui_dialog" ] || gui_fail "File > Open showed no dialog titled 開く"
 }
 
 # gui_screenshot FILE: the program's window as PPM.

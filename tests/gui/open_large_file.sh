@@ -35,12 +35,8 @@ no_dialog() { ! xdotool search --name '^開く$' >/dev/null 2>&1; }
 # Opens the file by its typed path; prints how long the dialog stayed
 # after Enter, for the log.
 open_large() {
-  gui_menu "$gui_wid" alt+f o
-  local dialog
-  dialog=$(timeout "$gui_timeout" xdotool search --sync --onlyvisible --name '^開く$' |
-    head -n 1) || true
-  [ -n "$dialog" ] || gui_fail "File > Open showed no dialog titled 開く"
-  gui_keys "$dialog" ctrl+l
+  gui_open_dialog
+  gui_keys "$gui_dialog" ctrl+l
   xdotool type --delay 10 "$prices"
   local start=${EPOCHREALTIME/./}
   xdotool key Return

@@ -28,14 +28,10 @@ expect_chart() {
   fi
 }
 
-dialog=""
 open_dialog() {
-  gui_menu "$gui_wid" alt+f o
-  dialog=$(timeout "$gui_timeout" xdotool search --sync --onlyvisible --name '^開く$' |
-    head -n 1) || true
-  [ -n "$dialog" ] || gui_fail "File > Open showed no dialog titled 開く"
-  xdotool windowmove --sync "$dialog" 600 0
-  gui_keys "$dialog" ctrl+l
+  gui_open_dialog
+  xdotool windowmove --sync "$gui_dialog" 600 0
+  gui_keys "$gui_dialog" ctrl+l
   xdotool type --delay 10 "$1"
   xdotool key Return
 }
@@ -45,20 +41,16 @@ gui_poll "$gui_timeout" gui_no_window_named '開く' || gui_fail "the dialog did
 expect_chart sample "File > Open does not chart the sample"
 
 open_dialog "$missing"
-gui_poll "$gui_timeout" gui_notice_of "$dialog" || gui_fail "a missing name got no notice"
-notice=$(gui_notice_of "$dialog")
-[ "$(xdotool getwindowname "$notice")" = "開く" ] ||
-  gui_fail "the notice is titled '$(xdotool getwindowname "$notice")', not as the dialog"
-gui_keys "$notice" Return
-gui_poll "$gui_timeout" bash -c "! xdotool search --onlyvisible --name '' | grep -qx $notice" ||
-  gui_fail "Enter did not dismiss the notice"
-gui_window_named '開く' >/dev/null || gui_fail "the dialog closed with the notice"
+gui_expect_notice
+title=$(xdotool getwindowname "$gui_notice")
+[ "$title" = "開く" ] || gui_fail "the notice is titled '$title', not as the dialog"
+gui_dismiss_notice
 expect_chart sample "the chart did not stay behind the notice"
 
 # The name is still in the dialog: once the file is there, Enter opens it.
 "$generate" 120 5 >"$missing"
 "$render" "$gui_tmp/later.bmp" --file "$missing" || gui_fail "cannot draw $missing"
-gui_keys "$dialog" Return
+gui_keys "$gui_dialog" Return
 gui_poll "$gui_timeout" gui_no_window_named '開く' || gui_fail "the dialog did not take the name"
 expect_chart later "the name kept in the dialog does not chart its file"
 

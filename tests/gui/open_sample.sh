@@ -28,19 +28,16 @@ shot=$gui_tmp/shot.ppm
 shows_start() { gui_screenshot "$shot" && "$picture" start "$shot"; }
 gui_poll "$gui_timeout" shows_start || gui_fail "the start picture never showed"
 
-gui_menu "$gui_wid" alt+f o
-dialog=$(timeout "$gui_timeout" xdotool search --sync --onlyvisible --name '^開く$' | head -n 1) ||
-  true
-[ -n "$dialog" ] || gui_fail "File > Open showed no dialog titled 開く"
+gui_open_dialog
 # With the dialog moved off the main window, the main window shows its
 # picture while the dialog is still open.
-xdotool windowmove --sync "$dialog" 600 0
+xdotool windowmove --sync "$gui_dialog" 600 0
 gui_poll "$gui_timeout" shows_start || gui_fail "the window did not repaint while the dialog was open"
 # Characters that the X keyboard map lacks get keys of their own first, so
 # that xdotool presses them instead of remapping a key for each keystroke,
 # which a busy client can read wrongly.
 if [ -n "$keymap" ]; then "$keymap" "$prices" || gui_fail "cannot map the keys for $prices"; fi
-gui_keys "$dialog" ctrl+l
+gui_keys "$gui_dialog" ctrl+l
 xdotool type --delay 10 "$prices"
 xdotool key Return
 gui_poll "$gui_timeout" gui_no_window_named '開く' || gui_fail "the dialog did not close"
@@ -53,11 +50,8 @@ if ! gui_poll "$gui_timeout" shows_chart; then
 fi
 
 # Once more, by the dialog's Open button (Alt+O) on the typed path.
-gui_menu "$gui_wid" alt+f o
-dialog=$(timeout "$gui_timeout" xdotool search --sync --onlyvisible --name '^開く$' | head -n 1) ||
-  true
-[ -n "$dialog" ] || gui_fail "the second File > Open showed no dialog"
-gui_keys "$dialog" ctrl+l
+gui_open_dialog
+gui_keys "$gui_dialog" ctrl+l
 xdotool type --delay 10 "$prices"
 xdotool key alt+o
 gui_poll "$gui_timeout" gui_no_window_named '開く' || gui_fail "the Open button did not take the typed path"

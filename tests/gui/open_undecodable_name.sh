@@ -23,13 +23,10 @@ cp "$prices" "$files/"$'\x89\xbf\x8ai.tsv'
 cd "$files"
 
 gui_start_program "$program"
-gui_menu "$gui_wid" alt+f o
-dialog=$(timeout "$gui_timeout" xdotool search --sync --onlyvisible --name '^開く$' | head -n 1) ||
-  true
-[ -n "$dialog" ] || gui_fail "File > Open showed no dialog titled 開く"
-xdotool windowmove --sync "$dialog" 600 0
+gui_open_dialog
+xdotool windowmove --sync "$gui_dialog" 600 0
 # The list's first row, and Enter on it.
-gui_keys "$dialog" Down Return
+gui_keys "$gui_dialog" Down Return
 gui_poll "$gui_timeout" gui_no_window_named '開く' ||
   gui_fail "the dialog did not list the file under the data-file filter"
 

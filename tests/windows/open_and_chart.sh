@@ -71,12 +71,8 @@ expect_chart() {
 gui_poll "$gui_timeout" shows_start || gui_fail "the start picture never showed"
 
 # Every dialog starts with the data-file filter, whatever was chosen before.
-dialog=""
 open_dialog() {
-  gui_menu "$gui_wid" alt+f o
-  dialog=$(timeout "$gui_timeout" xdotool search --sync --onlyvisible --name '^開く$' |
-    head -n 1) || true
-  [ -n "$dialog" ] || gui_fail "File > Open showed no dialog titled 開く"
+  gui_open_dialog
   local filters
   filters=$(query filters 開く)
   [ "$filters" = $'データファイル(*.tsv)\nすべてのファイル(*.*)\nselected 0' ] ||
@@ -92,7 +88,7 @@ enter_name() {
   local path="Z:$files/$1"
   path=${path//\//\\}
   "$keymap" "$path" || gui_fail "cannot map the keys for $path"
-  gui_keys "$dialog" alt+n Home shift+End
+  gui_keys "$gui_dialog" alt+n Home shift+End
   xdotool type --delay 10 "$path"
   xdotool key Return
 }
@@ -107,13 +103,13 @@ expect_chart sample "File > Open does not show the sample's chart"
 
 open_dialog
 # The other filter this time, which the next dialog does not keep.
-gui_keys "$dialog" alt+t Down
+gui_keys "$gui_dialog" alt+t Down
 gui_poll "$gui_timeout" filter_selected 1 || gui_fail "the dialog did not take the other filter"
 choose second.tsv
 expect_chart second "a second file does not replace the chart"
 
 open_dialog
-gui_keys "$dialog" Escape
+gui_keys "$gui_dialog" Escape
 wait_dialog_closed
 expect_chart second "Cancel does not keep the chart"
 
@@ -123,13 +119,9 @@ expect_chart second "Cancel does not keep the chart"
 # stays. (Wine leaves the notice untitled; ours has the dialog's title.)
 open_dialog
 enter_name missing.tsv
-gui_poll "$gui_timeout" gui_notice_of "$dialog" || gui_fail "a missing name got no notice"
-notice=$(gui_notice_of "$dialog")
-gui_keys "$notice" Return
-gui_poll "$gui_timeout" bash -c "! xdotool search --onlyvisible --name '' | grep -qx $notice" ||
-  gui_fail "Enter did not dismiss the notice"
-gui_window_named '開く' >/dev/null || gui_fail "the dialog closed with the notice"
-gui_keys "$dialog" Escape
+gui_expect_notice
+gui_dismiss_notice
+gui_keys "$gui_dialog" Escape
 wait_dialog_closed
 expect_chart second "the chart did not stay after a missing name"
 
