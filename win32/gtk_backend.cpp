@@ -327,22 +327,19 @@ void GtkBackend::SetMenuBar(HWND window, HMENU menu) {
     gtk_widget_destroy(top->menuBar);
     top->menuBar = nullptr;
   }
-  if (menu == nullptr) return;
-  top->menuBar = GtkSignals::BuildMenu(this, window, menu, true, 0);
-  gtk_box_pack_start(GTK_BOX(top->box), top->menuBar, FALSE, FALSE, 0);
-  gtk_box_reorder_child(GTK_BOX(top->box), top->menuBar, 0);
-  if (gtk_widget_get_visible(top->gtkWindow)) {
+  if (menu != nullptr) {
+    top->menuBar = GtkSignals::BuildMenu(this, window, menu, true, 0);
+    gtk_box_pack_start(GTK_BOX(top->box), top->menuBar, FALSE, FALSE, 0);
+    gtk_box_reorder_child(GTK_BOX(top->box), top->menuBar, 0);
     gtk_widget_show_all(top->menuBar);
-    return;
   }
   // A window not yet on the screen has its client size less the bar's at
   // once, as the platform's SetMenu gives it; GTK's layout at the first
   // show then agrees.
-  gtk_widget_show_all(top->menuBar);
+  if (gtk_widget_get_visible(top->gtkWindow) || top->clientHeight < 0) return;
   int barHeight = 0;
-  gtk_widget_get_preferred_height(top->menuBar, nullptr, &barHeight);
-  if (top->clientHeight < 0 || top->contentHeight < barHeight) return;
-  top->clientHeight = top->contentHeight - barHeight;
+  if (top->menuBar != nullptr) gtk_widget_get_preferred_height(top->menuBar, nullptr, &barHeight);
+  top->clientHeight = std::max(top->contentHeight - barHeight, 0);
   OnClientSize(window, top->clientWidth, top->clientHeight);
 }
 
@@ -463,7 +460,7 @@ void ShowMissingFileNotice(GtkWidget* dialog, const std::string& path) {
 
 void GtkBackend::ShowNow(HWND window) {
   TopLevel* top = Find(window);
-  if (top == nullptr || !gtk_widget_get_realized(top->gtkWindow)) return;
+  if (top == nullptr || !gtk_widget_get_mapped(top->gtkWindow)) return;
   // The window draws what it shows now, rather than when GTK's frame clock
   // comes round: the caller may not come back to the main loop for a while.
   GdkWindow* gdkWindow = gtk_widget_get_window(top->gtkWindow);
