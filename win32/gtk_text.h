@@ -3,7 +3,6 @@
 #pragma once
 
 #include <string>
-#include <vector>
 
 typedef struct _GtkFileFilter GtkFileFilter;
 
