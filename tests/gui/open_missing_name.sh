@@ -2,7 +2,8 @@
 # A typed name of a file that does not exist, in the open dialog that asks
 # for existing files only: a notice modal to the dialog says so, and once
 # it is dismissed the dialog is still open with the name, while the chart
-# shown before stays. When the file then exists, Enter opens it.
+# shown before stays. When the file then exists, Enter opens it. A path
+# too long for the program fails without a notice.
 #
 #   open_missing_name.sh PROGRAM GUI_PICTURE RENDER_CHART GENERATE_SAMPLE PRICE_FILE OUTPUT_DIR
 set -euo pipefail
@@ -54,6 +55,16 @@ gui_keys "$gui_dialog" Return
 gui_poll "$gui_timeout" gui_no_window_named '開く' || gui_fail "the dialog did not take the name"
 expect_chart later "the name kept in the dialog does not chart its file"
 
+# A path longer than the program's buffer (255 bytes with its NUL) fails
+# the call without a notice: the dialog closes and the chart stays.
+long=$gui_tmp/$(printf 'd%.0s' {1..120})/$(printf 'p%.0s' {1..120}).tsv
+mkdir -p "$(dirname "$long")"
+cp "$sample" "$long"
+open_dialog "$long"
+gui_poll "$gui_timeout" gui_no_window_named '開く' || gui_fail "the dialog did not close on a long path"
+! gui_notice_of "$gui_dialog" >/dev/null || gui_fail "a path too long got a notice"
+expect_chart later "the chart did not stay after a path too long"
+
 gui_menu "$gui_wid" alt+f x
 gui_wait_exit
-echo "PASS: a missing name got the notice, the dialog kept it, the chart stayed"
+echo "PASS: a missing name got the notice, the dialog kept it, the chart stayed; a path too long failed without one"
