@@ -44,6 +44,10 @@ struct GtkBackend::TopLevel {
   GtkWidget* menuBar = nullptr;
   GtkWidget* area = nullptr;
   GdkWindow* watched = nullptr;  // the X window whose exposures we follow
+  // The exposures of a window that has just been mapped uncover nothing
+  // that its procedure has not painted for ShowWindow already.
+  bool firstExposure = true;
+  int contentHeight = 0;  // the menu bar and the client area
   int clientWidth = -1;
   int clientHeight = -1;
 };
@@ -55,13 +59,10 @@ struct GtkSignals {
   using TopLevel = GtkBackend::TopLevel;
 
   static gboolean OnDelete(GtkWidget*, GdkEvent*, gpointer data) {
-    auto* top = static_cast<TopLevel*>(data);
-    GtkBackend* backend = top->backend;
-    HWND window = top->window;
+    HWND window = static_cast<TopLevel*>(data)->window;
     // The core sends WM_CLOSE; the default handling destroys the window,
     // and DestroyTopLevel then destroys the GtkWindow.
     OnCloseRequest(window);
-    backend->NoteInput();
     return TRUE;
   }
 
@@ -70,9 +71,7 @@ struct GtkSignals {
     if (allocation->width == top->clientWidth && allocation->height == top->clientHeight) return;
     top->clientWidth = allocation->width;
     top->clientHeight = allocation->height;
-    GtkBackend* backend = top->backend;
     OnClientSize(top->window, allocation->width, allocation->height);
-    backend->NoteInput();
   }
 
   static gboolean OnDraw(GtkWidget*, cairo_t* cr, gpointer data) {
@@ -107,9 +106,7 @@ struct GtkSignals {
 
   static void OnMenuActivate(GtkMenuItem*, gpointer data) {
     const auto* command = static_cast<const MenuCommand*>(data);
-    GtkBackend* backend = command->backend;
     OnMenuCommand(command->window, command->id);
-    backend->NoteInput();
   }
 
   static void FreeMenuCommand(gpointer data, GClosure*) { delete static_cast<MenuCommand*>(data); }
@@ -132,6 +129,10 @@ struct GtkSignals {
     if (event->type != Expose) return GDK_FILTER_CONTINUE;
     auto* top = static_cast<TopLevel*>(data);
     const XExposeEvent& expose = event->xexpose;
+    if (top->firstExposure) {
+      if (expose.count == 0) top->firstExposure = false;
+      return GDK_FILTER_CONTINUE;
+    }
     int x = 0;
     int y = 0;
     if (top->clientWidth <= 0 || top->clientHeight <= 0 ||
@@ -144,11 +145,7 @@ struct GtkSignals {
     area.top = std::max(y, 0);
     area.right = std::min(x + expose.width, top->clientWidth);
     area.bottom = std::min(y + expose.height, top->clientHeight);
-    if (area.left < area.right && area.top < area.bottom) {
-      GtkBackend* backend = top->backend;
-      OnExpose(top->window, area);
-      backend->NoteInput();
-    }
+    if (area.left < area.right && area.top < area.bottom) OnExpose(top->window, area);
     return GDK_FILTER_CONTINUE;
   }
 #endif
@@ -273,6 +270,9 @@ void GtkBackend::CreateTopLevel(HWND window, const char* captionCp932, int outer
   if (outerWidth > kFrameWidth && outerHeight > kFrameHeight) {
     gtk_window_set_default_size(GTK_WINDOW(top->gtkWindow), outerWidth - kFrameWidth,
                                 outerHeight - kFrameHeight);
+    top->contentHeight = outerHeight - kFrameHeight;
+    top->clientWidth = outerWidth - kFrameWidth;
+    top->clientHeight = top->contentHeight;
   }
   top->box = gtk_box_new(GTK_ORIENTATION_VERTICAL, 0);
   gtk_container_add(GTK_CONTAINER(top->gtkWindow), top->box);
@@ -284,7 +284,12 @@ void GtkBackend::CreateTopLevel(HWND window, const char* captionCp932, int outer
   g_signal_connect(top->gtkWindow, "realize", G_CALLBACK(GtkSignals::OnRealize), data);
   g_signal_connect(top->area, "size-allocate", G_CALLBACK(GtkSignals::OnSizeAllocate), data);
   g_signal_connect(top->area, "draw", G_CALLBACK(GtkSignals::OnDraw), data);
+  const int clientWidth = top->clientWidth;
+  const int clientHeight = top->clientHeight;
   m_windows[window] = std::move(top);
+  // The window has its client size from the start, as on the platform,
+  // and not only once GTK first lays it out on the screen.
+  if (clientWidth >= 0) OnClientSize(window, clientWidth, clientHeight);
 }
 
 void GtkBackend::DestroyTopLevel(HWND window) {
@@ -302,6 +307,7 @@ void GtkBackend::ShowTopLevel(HWND window, bool visible) {
   TopLevel* top = Find(window);
   if (top == nullptr) return;
   if (visible) {
+    top->firstExposure = true;
     gtk_widget_show_all(top->gtkWindow);
     gtk_window_present(GTK_WINDOW(top->gtkWindow));
   } else {
@@ -316,15 +322,23 @@ void GtkBackend::SetMenuBar(HWND window, HMENU menu) {
     gtk_widget_destroy(top->menuBar);
     top->menuBar = nullptr;
   }
-  if (menu == nullptr) return;
-  top->menuBar = GtkSignals::BuildMenu(this, window, menu, true, 0);
-  gtk_box_pack_start(GTK_BOX(top->box), top->menuBar, FALSE, FALSE, 0);
-  gtk_box_reorder_child(GTK_BOX(top->box), top->menuBar, 0);
-  if (gtk_widget_get_visible(top->gtkWindow)) gtk_widget_show_all(top->menuBar);
+  if (menu != nullptr) {
+    top->menuBar = GtkSignals::BuildMenu(this, window, menu, true, 0);
+    gtk_box_pack_start(GTK_BOX(top->box), top->menuBar, FALSE, FALSE, 0);
+    gtk_box_reorder_child(GTK_BOX(top->box), top->menuBar, 0);
+    gtk_widget_show_all(top->menuBar);
+  }
+  // A window not yet on the screen has its client size less the bar's at
+  // once, as the platform's SetMenu gives it; GTK's layout at the first
+  // show then agrees.
+  if (gtk_widget_get_visible(top->gtkWindow) || top->clientHeight < 0) return;
+  int barHeight = 0;
+  if (top->menuBar != nullptr) gtk_widget_get_preferred_height(top->menuBar, nullptr, &barHeight);
+  top->clientHeight = std::max(top->contentHeight - barHeight, 0);
+  OnClientSize(window, top->clientWidth, top->clientHeight);
 }
 
 void GtkBackend::RequestPaint(HWND) {
-  m_bPaintRequested = true;
   if (m_nPaintIdle == 0) {
     m_nPaintIdle = g_idle_add_full(kPaintPriority, GtkSignals::OnPaintIdle, this, nullptr);
   }
@@ -338,13 +352,11 @@ void GtkBackend::Present(HWND window, const RECT& changed) {
 }
 
 bool GtkBackend::WaitForEvents() {
-  m_bInputFed = false;
-  m_bPaintRequested = false;
-  while (!m_bInputFed && !m_bPaintRequested) {
-    // Without a window no input can reach the core again.
-    if (m_windows.empty()) return false;
-    g_main_context_iteration(nullptr, TRUE);
-  }
+  // Without a window no input can reach the core again.
+  if (m_windows.empty()) return false;
+  // Whatever GLib dispatched may have posted a message or asked for a
+  // paint, input or not: the core looks again after each.
+  g_main_context_iteration(nullptr, TRUE);
   return true;
 }
 
@@ -355,15 +367,104 @@ namespace {
 // which take the file system's own bytes, so the path in the block is in the
 // file system's encoding, whatever the program's texts are in: a file named
 // in Japanese on a UTF-8 file system then opens like any other. Relative
-// names are taken from the current directory.
-std::string FileSystemPath(const std::string& path) {
-  gchar* absolute = g_canonicalize_filename(path.c_str(), nullptr);
+// names are taken from the given folder, or the current directory.
+std::string FileSystemPath(const std::string& path, const char* folder = nullptr) {
+  gchar* absolute = g_canonicalize_filename(path.c_str(), folder);
   std::string result(absolute);
   g_free(absolute);
   return result;
 }
 
+// The dialog's Open button, and Enter on a file or a typed name, give a
+// response of our own rather than GTK's "accept": GTK would look a typed
+// name up in the background and answer half a second later (the
+// platform's dialog closes on the key), and it would add the file to the
+// desktop's list of recent files, whose entry would name a command that
+// takes no file. The program keeps no such state.
+constexpr int kOpenResponse = 1;
+
+// The chooser's location entry, where the user types a name, while it
+// shows; null otherwise.
+GtkWidget* LocationEntry(GtkWidget* widget) {
+  if (!gtk_widget_get_mapped(widget)) return nullptr;
+  if (GTK_IS_ENTRY(widget) && std::strcmp(G_OBJECT_TYPE_NAME(widget), "GtkFileChooserEntry") == 0)
+    return widget;
+  if (!GTK_IS_CONTAINER(widget)) return nullptr;
+  GtkWidget* found = nullptr;
+  GList* children = gtk_container_get_children(GTK_CONTAINER(widget));
+  for (GList* it = children; it != nullptr && found == nullptr; it = it->next)
+    found = LocationEntry(GTK_WIDGET(it->data));
+  g_list_free(children);
+  return found;
+}
+
+// The name typed into the location entry as a path, or empty when the
+// entry is not shown, holds nothing, or holds a URI.
+std::string TypedPath(GtkWidget* dialog) {
+  GtkWidget* entry = LocationEntry(dialog);
+  const char* textUtf8 = entry != nullptr ? gtk_entry_get_text(GTK_ENTRY(entry)) : nullptr;
+  if (textUtf8 == nullptr || *textUtf8 == '\0' || std::strstr(textUtf8, "://") != nullptr)
+    return std::string();
+  gchar* bytes = g_filename_from_utf8(textUtf8, -1, nullptr, nullptr, nullptr);
+  if (bytes == nullptr) return std::string();
+  std::string text(bytes);
+  g_free(bytes);
+  if (text == "~" || text.rfind("~/", 0) == 0) text = std::string(g_get_home_dir()) + text.substr(1);
+  gchar* folder = gtk_file_chooser_get_current_folder(GTK_FILE_CHOOSER(dialog));
+  std::string path = FileSystemPath(text, folder);
+  g_free(folder);
+  return path;
+}
+
+// Enter in the location entry opens the typed name; a folder's name opens
+// the folder, in GTK's way.
+gboolean OnOpenDialogKey(GtkWidget* dialog, GdkEventKey* event, gpointer) {
+  if (event->keyval != GDK_KEY_Return && event->keyval != GDK_KEY_KP_Enter &&
+      event->keyval != GDK_KEY_ISO_Enter)
+    return FALSE;
+  if ((event->state & gtk_accelerator_get_default_mod_mask()) != 0) return FALSE;
+  GtkWidget* entry = LocationEntry(dialog);
+  if (entry == nullptr || gtk_window_get_focus(GTK_WINDOW(dialog)) != entry) return FALSE;
+  const std::string path = TypedPath(dialog);
+  if (path.empty() || g_file_test(path.c_str(), G_FILE_TEST_IS_DIR)) return FALSE;
+  gtk_dialog_response(GTK_DIALOG(dialog), kOpenResponse);
+  return TRUE;
+}
+
+void OnFileActivated(GtkFileChooser* chooser, gpointer) {
+  gtk_dialog_response(GTK_DIALOG(chooser), kOpenResponse);
+}
+
+// The notice of the platform's dialog for a name that is no existing file,
+// under OFN_FILEMUSTEXIST: modal to the dialog, with the dialog's title,
+// and the dialog stays open with the name for another try.
+void ShowMissingFileNotice(GtkWidget* dialog, const std::string& path) {
+  gchar* name = g_filename_display_basename(path.c_str());
+  GtkWidget* notice = gtk_message_dialog_new(
+      GTK_WINDOW(dialog), GtkDialogFlags(GTK_DIALOG_MODAL | GTK_DIALOG_DESTROY_WITH_PARENT),
+      GTK_MESSAGE_WARNING, GTK_BUTTONS_OK, "%s\nこの名前のファイルはありません。", name);
+  g_free(name);
+  gtk_message_dialog_format_secondary_text(GTK_MESSAGE_DIALOG(notice), "%s",
+                                           "名前を確かめて、もう一度選んでください。");
+  gtk_window_set_title(GTK_WINDOW(notice), gtk_window_get_title(GTK_WINDOW(dialog)));
+  gtk_dialog_run(GTK_DIALOG(notice));
+  gtk_widget_destroy(notice);
+}
+
 }  // namespace
+
+void GtkBackend::ShowNow(HWND window) {
+  TopLevel* top = Find(window);
+  if (top == nullptr || !gtk_widget_get_mapped(top->gtkWindow)) return;
+  // The window draws what it shows now, rather than when GTK's frame clock
+  // comes round: the caller may not come back to the main loop for a while.
+  GdkWindow* gdkWindow = gtk_widget_get_window(top->gtkWindow);
+  cairo_region_t* region = gdk_window_get_visible_region(gdkWindow);
+  GdkDrawingContext* context = gdk_window_begin_draw_frame(gdkWindow, region);
+  gtk_widget_draw(top->gtkWindow, gdk_drawing_context_get_cairo_context(context));
+  gdk_window_end_draw_frame(gdkWindow, context);
+  cairo_region_destroy(region);
+}
 
 bool GtkBackend::ChooseOpenFile(const OPENFILENAMEA& ofn, char* pathOut, int pathCapacity) {
   m_nChosenFilter = 0;
@@ -375,21 +476,22 @@ bool GtkBackend::ChooseOpenFile(const OPENFILENAMEA& ofn, char* pathOut, int pat
 
   GtkWidget* dialog = gtk_file_chooser_dialog_new(
       title.c_str(), parent, GTK_FILE_CHOOSER_ACTION_OPEN, "キャンセル", GTK_RESPONSE_CANCEL,
-      "開く(_O)", GTK_RESPONSE_ACCEPT, nullptr);
+      nullptr);
+  gtk_dialog_add_button(GTK_DIALOG(dialog), "開く(_O)", kOpenResponse);
   GtkFileChooser* chooser = GTK_FILE_CHOOSER(dialog);
-  gtk_dialog_set_default_response(GTK_DIALOG(dialog), GTK_RESPONSE_ACCEPT);
+  gtk_dialog_set_default_response(GTK_DIALOG(dialog), kOpenResponse);
   gtk_window_set_modal(GTK_WINDOW(dialog), TRUE);
   gtk_window_set_position(GTK_WINDOW(dialog), GTK_WIN_POS_CENTER_ON_PARENT);
   gtk_file_chooser_set_local_only(chooser, TRUE);
+  g_signal_connect(dialog, "key-press-event", G_CALLBACK(OnOpenDialogKey), nullptr);
+  g_signal_connect(dialog, "file-activated", G_CALLBACK(OnFileActivated), nullptr);
 
   // The chooser owns the filters it is given; the list only names them.
   std::vector<GtkFileFilter*> filters;
   for (const auto& [display, patterns] : ParseFilters(ofn.lpstrFilter)) {
     GtkFileFilter* filter = gtk_file_filter_new();
     gtk_file_filter_set_name(filter, gtk::Utf8FromCp932(display.c_str()).c_str());
-    for (const std::string& glob : gtk::GlobPatterns(gtk::Utf8FromCp932(patterns.c_str()))) {
-      gtk_file_filter_add_pattern(filter, glob.c_str());
-    }
+    gtk::AddNamePatterns(filter, gtk::Utf8FromCp932(patterns.c_str()));
     gtk_file_chooser_add_filter(chooser, filter);
     filters.push_back(filter);
   }
@@ -416,18 +518,25 @@ bool GtkBackend::ChooseOpenFile(const OPENFILENAMEA& ofn, char* pathOut, int pat
 
   bool chosen = false;
   std::string chosenPath;
-  while (gtk_dialog_run(GTK_DIALOG(dialog)) == GTK_RESPONSE_ACCEPT) {
-    gchar* name = gtk_file_chooser_get_filename(chooser);
-    if (name == nullptr) continue;
-    // A name that is no existing file leaves the dialog open for another
-    // choice, as the platform's dialog does.
-    const bool exists = g_file_test(name, G_FILE_TEST_IS_REGULAR);
-    if ((ofn.Flags & OFN_FILEMUSTEXIST) != 0 && !exists) {
+  while (gtk_dialog_run(GTK_DIALOG(dialog)) == kOpenResponse) {
+    chosenPath = TypedPath(dialog);
+    if (chosenPath.empty()) {
+      gchar* name = gtk_file_chooser_get_filename(chooser);
+      if (name == nullptr) continue;
+      chosenPath = name;
       g_free(name);
+    }
+    if (g_file_test(chosenPath.c_str(), G_FILE_TEST_IS_DIR)) {
+      gtk_file_chooser_set_current_folder(chooser, chosenPath.c_str());
+      GtkWidget* entry = LocationEntry(dialog);
+      if (entry != nullptr) gtk_entry_set_text(GTK_ENTRY(entry), "");
       continue;
     }
-    chosenPath = name;
-    g_free(name);
+    if ((ofn.Flags & OFN_FILEMUSTEXIST) != 0 &&
+        !g_file_test(chosenPath.c_str(), G_FILE_TEST_IS_REGULAR)) {
+      ShowMissingFileNotice(dialog, chosenPath);
+      continue;
+    }
     chosen = true;
     break;
   }
@@ -436,7 +545,12 @@ bool GtkBackend::ChooseOpenFile(const OPENFILENAMEA& ofn, char* pathOut, int pat
     auto found = std::find(filters.begin(), filters.end(), selected);
     if (found != filters.end()) m_nChosenFilter = static_cast<DWORD>(found - filters.begin()) + 1;
   }
+  // The call returns with its dialog gone from the screen, as on the
+  // platform: the program may go straight into a long read, and the owner
+  // shows its own picture meanwhile, not what the dialog left behind.
   gtk_widget_destroy(dialog);
+  ShowNow(ofn.hwndOwner);
+  gdk_display_sync(gdk_display_get_default());
 
   if (!chosen || chosenPath.size() + 1 > static_cast<size_t>(pathCapacity)) return false;
   std::memcpy(pathOut, chosenPath.c_str(), chosenPath.size() + 1);

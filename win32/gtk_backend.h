@@ -36,11 +36,11 @@ class GtkBackend : public Backend {
   friend struct GtkSignals;
 
   TopLevel* Find(HWND window) const;
-  void NoteInput() { m_bInputFed = true; }
+  // Draws the window's widgets and client framebuffer at once, outside
+  // GTK's frame cycle.
+  void ShowNow(HWND window);
 
   std::map<HWND, std::unique_ptr<TopLevel>> m_windows;
-  bool m_bInputFed = false;
-  bool m_bPaintRequested = false;
   unsigned m_nPaintIdle = 0;
   DWORD m_nChosenFilter = 0;
 };

@@ -2,8 +2,9 @@
 
 #include <cerrno>
 #include <cstring>
+#include <vector>
 
-#include <glib.h>
+#include <gtk/gtk.h>
 
 namespace w32::gtk {
 
@@ -58,35 +59,60 @@ std::string MnemonicLabel(const char* textCp932) {
   return label;
 }
 
-std::vector<std::string> GlobPatterns(const std::string& patternList) {
-  std::vector<std::string> patterns;
+namespace {
+
+bool MatchesFrom(const char* pattern, const char* name) {
+  // The last "*" seen and the name byte it is trying to cover from: on a
+  // mismatch, the star takes one byte more.
+  const char* star = nullptr;
+  const char* resume = nullptr;
+  while (*name != '\0') {
+    if (*pattern == '*') {
+      star = pattern++;
+      resume = name;
+    } else if (*pattern != '\0' &&
+               (*pattern == '?' || g_ascii_tolower(*pattern) == g_ascii_tolower(*name))) {
+      ++pattern;
+      ++name;
+    } else if (star != nullptr) {
+      pattern = star + 1;
+      name = ++resume;
+    } else {
+      return false;
+    }
+  }
+  while (*pattern == '*') ++pattern;
+  return *pattern == '\0';
+}
+
+gboolean ShowsFile(const GtkFileFilterInfo* info, gpointer data) {
+  if (info->filename == nullptr) return FALSE;
+  const char* slash = std::strrchr(info->filename, '/');
+  const char* name = slash != nullptr ? slash + 1 : info->filename;
+  for (const std::string& pattern : *static_cast<const std::vector<std::string>*>(data)) {
+    if (pattern == "*.*" || MatchesFrom(pattern.c_str(), name)) return TRUE;
+  }
+  return FALSE;
+}
+
+void FreePatterns(gpointer data) { delete static_cast<std::vector<std::string>*>(data); }
+
+}  // namespace
+
+void AddNamePatterns(GtkFileFilter* filter, const std::string& patternList) {
+  auto* patterns = new std::vector<std::string>;
   size_t start = 0;
   while (start <= patternList.size()) {
     size_t end = patternList.find(';', start);
     if (end == std::string::npos) end = patternList.size();
-    std::string pattern = patternList.substr(start, end - start);
+    const std::string pattern = patternList.substr(start, end - start);
     const size_t first = pattern.find_first_not_of(' ');
     const size_t last = pattern.find_last_not_of(' ');
-    pattern = first == std::string::npos ? std::string() : pattern.substr(first, last - first + 1);
-    if (pattern == "*.*") {
-      patterns.push_back("*");
-    } else if (!pattern.empty()) {
-      std::string glob;
-      for (char c : pattern) {
-        if (g_ascii_isalpha(c)) {
-          glob += '[';
-          glob += g_ascii_tolower(c);
-          glob += g_ascii_toupper(c);
-          glob += ']';
-        } else {
-          glob += c;
-        }
-      }
-      patterns.push_back(glob);
-    }
+    if (first != std::string::npos) patterns->push_back(pattern.substr(first, last - first + 1));
     start = end + 1;
   }
-  return patterns;
+  // The chooser hands the filter local file names, in the file system's bytes.
+  gtk_file_filter_add_custom(filter, GTK_FILE_FILTER_FILENAME, ShowsFile, patterns, FreePatterns);
 }
 
 }  // namespace w32::gtk

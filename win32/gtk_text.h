@@ -3,7 +3,8 @@
 #pragma once
 
 #include <string>
-#include <vector>
+
+typedef struct _GtkFileFilter GtkFileFilter;
 
 namespace w32::gtk {
 
@@ -16,10 +17,11 @@ std::string Utf8FromCp932(const char* text);
 // a later lone "&" and a trailing one are dropped, as they mark no key.
 std::string MnemonicLabel(const char* textCp932);
 
-// A filter's pattern list in UTF-8 ("*.tsv;*.TXT") as GTK glob patterns. The
-// platform matches file names without regard to case and takes "*.*" for
-// every file, while GTK globs are case-sensitive and "*.*" would demand a
-// dot, so letters become "[xX]" classes and "*.*" becomes "*".
-std::vector<std::string> GlobPatterns(const std::string& patternList);
+// A filter's pattern list in UTF-8 ("*.tsv;*.TXT") as the file names it
+// shows: the patterns are matched on the bytes of a name, so that a name
+// in another encoding than UTF-8 shows as on the platform. As there, case
+// is ignored (ASCII letters), "*" is any run of bytes, "?" any one byte,
+// and "*.*" is every file, with a dot or not.
+void AddNamePatterns(GtkFileFilter* filter, const std::string& patternList);
 
 }  // namespace w32::gtk

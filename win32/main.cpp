@@ -34,12 +34,14 @@ std::string CommandLineAfterProgram(int argc, char** argv) {
 }  // namespace
 
 int main(int argc, char** argv) {
-  if (!gtk_init_check(&argc, &argv)) {
-    const char* display = gdk_get_display_arg_name();
-    if (display == nullptr) display = g_getenv("DISPLAY");
-    const char* program = g_get_prgname() != nullptr ? g_get_prgname() : "quorvane";
+  // The program takes no options: GTK is given none of the arguments, and
+  // the display comes from the environment.
+  if (!gtk_init_check(nullptr, nullptr)) {
+    const char* display = g_getenv("DISPLAY");
+    gchar* program = g_path_get_basename(argc > 0 && argv[0] != nullptr ? argv[0] : "quorvane");
     std::fprintf(stderr, "%s: cannot open display: %s\n", program,
                  display != nullptr ? display : "");
+    g_free(program);
     return 1;
   }
 

@@ -40,36 +40,40 @@ TEST(GtkTextTest, Cp932TextsBecomeUtf8) {
   EXPECT_EQ(w32::gtk::Utf8FromCp932(nullptr), "");
 }
 
-TEST(GtkTextTest, PatternListsSplitIntoGlobs) {
-  using Globs = std::vector<std::string>;
-  EXPECT_EQ(w32::gtk::GlobPatterns("*.tsv"), Globs{"*.[tT][sS][vV]"});
-  EXPECT_EQ(w32::gtk::GlobPatterns("*.*"), Globs{"*"});
-  EXPECT_EQ(w32::gtk::GlobPatterns("*.tsv; *.1;;*.*"), (Globs{"*.[tT][sS][vV]", "*.1", "*"}));
-  EXPECT_EQ(w32::gtk::GlobPatterns(""), Globs{});
-}
-
-// The globs as GTK's file chooser applies them to file names.
-TEST(GtkTextTest, GlobsMatchNamesAsThePlatformDoes) {
+// The filters as GTK's file chooser applies them to file names, which are
+// the file system's bytes.
+TEST(GtkTextTest, FiltersMatchNameBytesAsThePlatformDoes) {
   struct Case {
     const char* patterns;
     const char* name;
     bool shown;
   };
   const Case cases[] = {
-      {"*.tsv", "prices.tsv", true},  {"*.tsv", "PRICES.TSV", true},
-      {"*.tsv", "prices.tsv.bak", false}, {"*.tsv", "tsv", false},
-      {"*.*", "README", true},        {"*.*", "prices.tsv", true},
-      {"*.csv;*.tsv", "a.Tsv", true},
+      {"*.tsv", "prices.tsv", true},
+      {"*.tsv", "PRICES.TSV", true},
+      {"*.tsv", "\x89\xbf\x8ai.tsv", true},  // code page 932 bytes, no UTF-8
+      {"*.tsv", "\xff.tsv", true},
+      {"*.tsv", "prices.tsv.bak", false},
+      {"*.tsv", "tsv", false},
+      {"*.tsv", ".tsv", true},
+      {"*.*", "README", true},
+      {"*.*", "\xff", true},
+      {"*.csv; *.tsv", "a.Tsv", true},
+      {"*.csv;;*.txt", "a.tsv", false},
+      {"a?c*.t*v", "abcdef.tsv", true},
+      {"a?c*.t*v", "ac.tsv", false},
+      {"**x", "aax", true},
+      {"", "a.tsv", false},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(std::string(c.patterns) + " " + c.name);
     GtkFileFilter* filter = gtk_file_filter_new();
     g_object_ref_sink(filter);
-    for (const std::string& glob : w32::gtk::GlobPatterns(c.patterns)) {
-      gtk_file_filter_add_pattern(filter, glob.c_str());
-    }
+    w32::gtk::AddNamePatterns(filter, c.patterns);
+    const std::string path = std::string("/data/") + c.name;
     GtkFileFilterInfo info = {};
-    info.contains = GTK_FILE_FILTER_DISPLAY_NAME;
+    info.contains = GtkFileFilterFlags(GTK_FILE_FILTER_FILENAME | GTK_FILE_FILTER_DISPLAY_NAME);
+    info.filename = path.c_str();
     info.display_name = c.name;
     EXPECT_EQ(gtk_file_filter_filter(filter, &info) != FALSE, c.shown);
     g_object_unref(filter);

@@ -82,11 +82,11 @@ gui_start_xvfb() {
   gui_fail "Xvfb did not start"
 }
 
-# gui_start_program EXECUTABLE: starts it in the background (pid in gui_pid)
-# and waits for its window "Quorvane" (id in gui_wid).
+# gui_start_program EXECUTABLE [ARGUMENT...]: starts it in the background
+# (pid in gui_pid) and waits for its window "Quorvane" (id in gui_wid).
 gui_start_program() {
   LSAN_OPTIONS="suppressions=$gui_dir/lsan.supp:print_suppressions=0${LSAN_OPTIONS:+:$LSAN_OPTIONS}" \
-    "$1" >"$gui_tmp/program.log" 2>&1 &
+    "$@" >"$gui_tmp/program.log" 2>&1 &
   gui_pid=$!
   gui_wid=$(timeout "$gui_timeout" xdotool search --sync --onlyvisible --name '^Quorvane$' |
     head -n 1) || true
@@ -103,6 +103,35 @@ gui_window_named() {
 
 gui_no_window_named() {
   ! gui_window_named "$1" >/dev/null
+}
+
+# gui_notice_of WINDOW: prints the id of a visible window that is
+# transient for the window, as a message box of a dialog is; fails when
+# there is none.
+gui_notice_of() {
+  local id owner
+  for id in $(xdotool search --onlyvisible --name '' 2>/dev/null); do
+    owner=$(xprop -id "$id" WM_TRANSIENT_FOR 2>/dev/null | sed -n 's/.*# //p')
+    if [ -n "$owner" ] && [ "$((owner))" -eq "$1" ]; then
+      echo "$id"
+      return 0
+    fi
+  done
+  return 1
+}
+
+# gui_expect_notice: the dialog in gui_dialog shows a notice of its own
+# (id in gui_notice). gui_dismiss_notice: Enter dismisses the notice, and
+# the dialog stays.
+gui_expect_notice() {
+  gui_poll "$gui_timeout" gui_notice_of "$gui_dialog" || gui_fail "the dialog showed no notice"
+  gui_notice=$(gui_notice_of "$gui_dialog")
+}
+gui_dismiss_notice() {
+  gui_keys "$gui_notice" Return
+  gui_poll "$gui_timeout" bash -c "! xdotool search --onlyvisible --name '' | grep -qx $gui_notice" ||
+    gui_fail "Enter did not dismiss the notice"
+  gui_window_named '開く' >/dev/null || gui_fail "the dialog closed with the notice"
 }
 
 # gui_keys WINDOW KEY...: gives the window the input focus and presses the
@@ -131,6 +160,15 @@ gui_menu() {
   gui_keys "$1" "$2"
   gui_poll "$gui_timeout" gui_menu_open || gui_fail "$2 opened no menu"
   xdotool key --clearmodifiers "$3"
+}
+
+# gui_open_dialog: File > Open (Alt+F, O) in the program's window; the id
+# of the dialog titled 開く that it shows goes to gui_dialog.
+gui_open_dialog() {
+  gui_menu "$gui_wid" alt+f o
+  gui_dialog=$(timeout "$gui_timeout" xdotool search --sync --onlyvisible --name '^開く$' |
+    head -n 1) || true
+  [ -n "$gui_dialog" ] || gui_fail "File > Open showed no dialog titled 開く"
 }
 
 # gui_screenshot FILE: the program's window as PPM.

@@ -16,6 +16,10 @@ keymap=${6:-}
 source "$(dirname "$0")/lib.sh"
 
 gui_start_xvfb
+# The program keeps nothing: no list of recent files, say, in a home of
+# its own.
+export HOME=$gui_tmp/home XDG_DATA_HOME=$gui_tmp/home/data
+mkdir -p "$XDG_DATA_HOME"
 expected=$gui_tmp/expected.bmp
 "$render" "$expected" --file "$prices" || gui_fail "the render tool could not draw $prices"
 
@@ -24,19 +28,16 @@ shot=$gui_tmp/shot.ppm
 shows_start() { gui_screenshot "$shot" && "$picture" start "$shot"; }
 gui_poll "$gui_timeout" shows_start || gui_fail "the start picture never showed"
 
-gui_menu "$gui_wid" alt+f o
-dialog=$(timeout "$gui_timeout" xdotool search --sync --onlyvisible --name '^開く$' | head -n 1) ||
-  true
-[ -n "$dialog" ] || gui_fail "File > Open showed no dialog titled 開く"
+gui_open_dialog
 # With the dialog moved off the main window, the main window shows its
 # picture while the dialog is still open.
-xdotool windowmove --sync "$dialog" 600 0
+xdotool windowmove --sync "$gui_dialog" 600 0
 gui_poll "$gui_timeout" shows_start || gui_fail "the window did not repaint while the dialog was open"
 # Characters that the X keyboard map lacks get keys of their own first, so
 # that xdotool presses them instead of remapping a key for each keystroke,
 # which a busy client can read wrongly.
 if [ -n "$keymap" ]; then "$keymap" "$prices" || gui_fail "cannot map the keys for $prices"; fi
-gui_keys "$dialog" ctrl+l
+gui_keys "$gui_dialog" ctrl+l
 xdotool type --delay 10 "$prices"
 xdotool key Return
 gui_poll "$gui_timeout" gui_no_window_named '開く' || gui_fail "the dialog did not close"
@@ -48,6 +49,16 @@ if ! gui_poll "$gui_timeout" shows_chart; then
   gui_fail "the window does not show the chart; screenshot in $output/open_sample.ppm"
 fi
 
+# Once more, by the dialog's Open button (Alt+O) on the typed path.
+gui_open_dialog
+gui_keys "$gui_dialog" ctrl+l
+xdotool type --delay 10 "$prices"
+xdotool key alt+o
+gui_poll "$gui_timeout" gui_no_window_named '開く' || gui_fail "the Open button did not take the typed path"
+gui_poll "$gui_timeout" shows_chart || gui_fail "the file opened by the Open button is not charted"
+
 gui_menu "$gui_wid" alt+f x
 gui_wait_exit
-echo "PASS: File > Open charts $prices, File > Exit"
+kept=$(find "$HOME" -type f)
+[ -z "$kept" ] || gui_fail "the program left files in its home: $kept"
+echo "PASS: File > Open charts $prices, by Enter and by the Open button, File > Exit"

@@ -2,8 +2,9 @@
 # The real program on a private X server: its window appears with the
 # caption "Quorvane" and shows a white 500 x 400 area over the gray
 # background, also after it was enlarged and after its File menu covered
-# part of it; the program ends with exit code 0, by File > Exit (Alt+F, X,
-# the keys of its File menu) or by the window's close box.
+# part of it, whatever arguments it is given; the program ends with exit
+# code 0, by File > Exit (Alt+F, X, the keys of its File menu) or by the
+# window's close box.
 #
 #   start_and_exit.sh PROGRAM GUI_PICTURE GUI_CLOSE OUTPUT_DIR exit|close
 set -euo pipefail
@@ -15,7 +16,9 @@ ending=$5
 source "$(dirname "$0")/lib.sh"
 
 gui_start_xvfb
-gui_start_program "$program"
+# The program takes no options, GTK's neither: the window shows on the
+# display of the environment.
+gui_start_program "$program" --display=:65000 --name=other prices.tsv
 
 # The window may be mapped a moment before its first paint shows.
 shot=$gui_tmp/start.ppm

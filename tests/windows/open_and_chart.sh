@@ -4,7 +4,8 @@
 # (Alt+F, O) shows the dialog titled 開く with both filters and the data-file
 # filter chosen; a typed path and Enter chart the file, and the client area
 # is then exactly the picture that our Linux build draws for that file; a
-# second file replaces the chart; Cancel keeps it; a file named
+# second file replaces the chart; Cancel keeps it, and so does a missing
+# name after the dialog's notice; a file named
 # 価格データ.tsv, whose name the dialog returns in code page 932, charts
 # too; File > Exit (Alt+F, X) ends the program with exit code 0.
 #
@@ -70,12 +71,8 @@ expect_chart() {
 gui_poll "$gui_timeout" shows_start || gui_fail "the start picture never showed"
 
 # Every dialog starts with the data-file filter, whatever was chosen before.
-dialog=""
 open_dialog() {
-  gui_menu "$gui_wid" alt+f o
-  dialog=$(timeout "$gui_timeout" xdotool search --sync --onlyvisible --name '^開く$' |
-    head -n 1) || true
-  [ -n "$dialog" ] || gui_fail "File > Open showed no dialog titled 開く"
+  gui_open_dialog
   local filters
   filters=$(query filters 開く)
   [ "$filters" = $'データファイル(*.tsv)\nすべてのファイル(*.*)\nselected 0' ] ||
@@ -87,13 +84,16 @@ wait_dialog_closed() {
 # Types the file's path into the dialog's file name box, in place of the
 # path the box shows from the time before, and presses Enter. Drive Z: is
 # the root of the file system.
-choose() {
+enter_name() {
   local path="Z:$files/$1"
   path=${path//\//\\}
   "$keymap" "$path" || gui_fail "cannot map the keys for $path"
-  gui_keys "$dialog" alt+n Home shift+End
+  gui_keys "$gui_dialog" alt+n Home shift+End
   xdotool type --delay 10 "$path"
   xdotool key Return
+}
+choose() {
+  enter_name "$1"
   wait_dialog_closed
 }
 
@@ -103,15 +103,27 @@ expect_chart sample "File > Open does not show the sample's chart"
 
 open_dialog
 # The other filter this time, which the next dialog does not keep.
-gui_keys "$dialog" alt+t Down
+gui_keys "$gui_dialog" alt+t Down
 gui_poll "$gui_timeout" filter_selected 1 || gui_fail "the dialog did not take the other filter"
 choose second.tsv
 expect_chart second "a second file does not replace the chart"
 
 open_dialog
-gui_keys "$dialog" Escape
+gui_keys "$gui_dialog" Escape
 wait_dialog_closed
 expect_chart second "Cancel does not keep the chart"
+
+# A name that no file has: the dialog's own notice, modal to it, which
+# Enter dismisses, as our layer's dialog shows one
+# (tests/gui/open_missing_name.sh); the dialog stays open and the chart
+# stays. (Wine leaves the notice untitled; ours has the dialog's title.)
+open_dialog
+enter_name missing.tsv
+gui_expect_notice
+gui_dismiss_notice
+gui_keys "$gui_dialog" Escape
+wait_dialog_closed
+expect_chart second "the chart did not stay after a missing name"
 
 open_dialog
 choose 価格データ.tsv

@@ -11,6 +11,13 @@
 // item's key, the close box a click in the middle of the part of the
 // caption that the window's hit test calls the close box. A resize is
 // MoveWindow, which is how a drag of the frame ends.
+//
+// Built with WINDOW_MESSAGES_GTK, the same program runs on our layer's GTK
+// backend, on a display: a step runs when GLib's main loop has nothing
+// left to do and the X server has sent everything, and acts on the GTK
+// window as the user's input would reach it: the menu item is activated,
+// the close box asks GTK to close the window, a resize asks the X server
+// for the size and waits until the window has it.
 #include "tests/support/probe.h"
 
 #include <deque>
@@ -20,7 +27,12 @@
 #include <utility>
 #include <vector>
 
-#ifndef _WIN32
+#if defined(WINDOW_MESSAGES_GTK)
+#include <gtk/gtk.h>
+
+#include "win32/backend.h"
+#include "win32/gtk_backend.h"
+#elif !defined(_WIN32)
 #include "win32/testing.h"
 #endif
 
@@ -125,6 +137,108 @@ bool ResizeClient(int width, int height) {
   if (!GetClientRect(window, &client) || !GetWindowRect(window, &outer)) return false;
   return MoveWindow(window, outer.left, outer.top, outer.right - outer.left + width - client.right,
                     outer.bottom - outer.top + height - client.bottom, TRUE) != FALSE;
+}
+
+#elif defined(WINDOW_MESSAGES_GTK)
+
+std::deque<std::function<void()>> steps;
+guint stepSource = 0;
+
+gboolean RunStep(gpointer) {
+  // Whatever the server still has for us comes first.
+  GdkDisplay* display = gdk_display_get_default();
+  gdk_display_sync(display);
+  if (gdk_display_has_pending(display)) return G_SOURCE_CONTINUE;
+  stepSource = 0;
+  if (steps.empty()) return G_SOURCE_REMOVE;
+  std::function<void()> step = std::move(steps.front());
+  steps.pop_front();
+  step();
+  if (!steps.empty() && stepSource == 0)
+    stepSource = g_idle_add_full(G_PRIORITY_LOW, RunStep, nullptr, nullptr);
+  return G_SOURCE_REMOVE;
+}
+
+void QueueStep(std::function<void()> step) {
+  steps.push_back(std::move(step));
+  if (stepSource == 0) stepSource = g_idle_add_full(G_PRIORITY_LOW, RunStep, nullptr, nullptr);
+}
+
+BOOL NextMessage(MSG* msg) { return GetMessageA(msg, nullptr, 0, 0); }
+
+GtkWindow* GtkWindowOf(const char* title) {
+  GtkWindow* found = nullptr;
+  GList* windows = gtk_window_list_toplevels();
+  for (GList* it = windows; it != nullptr; it = it->next) {
+    GtkWindow* candidate = GTK_WINDOW(it->data);
+    const char* name = gtk_window_get_title(candidate);
+    if (name != nullptr && std::string(name) == title && gtk_widget_get_visible(GTK_WIDGET(candidate)))
+      found = candidate;
+  }
+  g_list_free(windows);
+  return found;
+}
+
+// The widget of this type inside the container, depth first.
+GtkWidget* FindWidget(GtkWidget* widget, GType type) {
+  if (G_TYPE_CHECK_INSTANCE_TYPE(widget, type)) return widget;
+  if (!GTK_IS_CONTAINER(widget)) return nullptr;
+  GtkWidget* found = nullptr;
+  GList* children = gtk_container_get_children(GTK_CONTAINER(widget));
+  for (GList* it = children; it != nullptr && found == nullptr; it = it->next)
+    found = FindWidget(GTK_WIDGET(it->data), type);
+  g_list_free(children);
+  return found;
+}
+
+// The item of the menu shell whose access key is this letter.
+GtkWidget* MenuItemWithKey(GtkWidget* shell, char key) {
+  GtkWidget* found = nullptr;
+  GList* items = gtk_container_get_children(GTK_CONTAINER(shell));
+  for (GList* it = items; it != nullptr && found == nullptr; it = it->next) {
+    GtkWidget* label = gtk_bin_get_child(GTK_BIN(it->data));
+    if (label != nullptr && GTK_IS_LABEL(label) &&
+        gdk_keyval_to_lower(gtk_label_get_mnemonic_keyval(GTK_LABEL(label))) ==
+            gdk_keyval_to_lower(gdk_unicode_to_keyval(static_cast<guint32>(key))))
+      found = GTK_WIDGET(it->data);
+  }
+  g_list_free(items);
+  return found;
+}
+
+bool MenuKeys(char item) {
+  GtkWindow* top = GtkWindowOf("Messages");
+  GtkWidget* bar = top != nullptr ? FindWidget(GTK_WIDGET(top), GTK_TYPE_MENU_BAR) : nullptr;
+  GtkWidget* file = bar != nullptr ? MenuItemWithKey(bar, 'F') : nullptr;
+  GtkWidget* menu = file != nullptr ? gtk_menu_item_get_submenu(GTK_MENU_ITEM(file)) : nullptr;
+  GtkWidget* chosen = menu != nullptr ? MenuItemWithKey(menu, item) : nullptr;
+  if (chosen == nullptr) return false;
+  gtk_menu_item_activate(GTK_MENU_ITEM(chosen));
+  return true;
+}
+
+bool CloseBox() {
+  GtkWindow* top = GtkWindowOf("Messages");
+  if (top == nullptr) return false;
+  gtk_window_close(top);
+  return true;
+}
+
+bool ResizeClient(int width, int height) {
+  GtkWindow* top = GtkWindowOf("Messages");
+  RECT client;
+  if (top == nullptr || !GetClientRect(window, &client)) return false;
+  int outerWidth = 0;
+  int outerHeight = 0;
+  gtk_window_get_size(top, &outerWidth, &outerHeight);
+  gtk_window_resize(top, outerWidth + width - client.right, outerHeight + height - client.bottom);
+  // As MoveWindow does, the step ends once the window has its new size.
+  const gint64 deadline = g_get_monotonic_time() + 10 * G_USEC_PER_SEC;
+  while (GetClientRect(window, &client) && (client.right != width || client.bottom != height)) {
+    if (g_get_monotonic_time() > deadline) return false;
+    g_main_context_iteration(nullptr, TRUE);
+  }
+  return true;
 }
 
 #else
@@ -369,7 +483,15 @@ void StaleWindow() {
 }  // namespace
 
 int main() {
+#ifdef WINDOW_MESSAGES_GTK
+  if (!gtk_init_check(nullptr, nullptr)) {
+    std::fprintf(stderr, "window_messages: cannot open the display\n");
+    return 1;
+  }
+  w32::SetBackend(new w32::GtkBackend());
+#else
   StartUser();
+#endif
   WNDCLASSA windowClass = {};
   windowClass.style = CS_HREDRAW | CS_VREDRAW;
   windowClass.lpfnWndProc = WindowProc;
