@@ -18,7 +18,7 @@
 
 #include "chart/candle_chart.h"
 #include "market/price_series.h"
-#include "text/alloc.h"
+#include "storage/storage.h"
 
 namespace {
 

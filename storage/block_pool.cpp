@@ -1,4 +1,4 @@
-#include "text/block_pool.h"
+#include "storage/block_pool.h"
 
 #include <cstddef>
 #include <cstdint>
