@@ -179,6 +179,7 @@ CBlockPool::SSpan* CBlockPool::TakeSpan(int64_t pages) {
 
 CBlockPool::SSpan* CBlockPool::NewRegion(int64_t pages) {
   const int64_t regionPages = pages > kRegionPages ? pages : kRegionPages;
+  if (m_nHeld > m_nHeldLimit - regionPages * kPageBytes) return nullptr;
   void* memory = ::operator new(static_cast<std::size_t>(regionPages * kPageBytes),
                                 std::align_val_t(kPageBytes), std::nothrow);
   if (memory == nullptr) return nullptr;

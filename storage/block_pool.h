@@ -47,6 +47,10 @@ class CBlockPool {
   // A block from this pool's Allocate; null is ignored.
   void Free(void* p);
   SStats Stats() const;
+  // From now on no region is taken that would make the pool hold more than
+  // `bytes` bytes; INT64_MAX lifts the bound. What the pool holds already
+  // stays.
+  void SetHeldLimit(int64_t bytes) { m_nHeldLimit = bytes; }
   // Gives every region back to the system; only once every block is
   // freed. The pool has no destructor: the program's pool outlives every
   // static object that gives storage back at exit.
@@ -136,6 +140,7 @@ class CBlockPool {
   int64_t m_nHeld = 0;
   // Bytes in free spans.
   int64_t m_nIdle = 0;
+  int64_t m_nHeldLimit = INT64_MAX;
 };
 
 // The common cases inline: a block of a slab with room taken, or given back

@@ -38,6 +38,27 @@ void SetAllocFailureHook(int32_t nth);
 // SetAllocFailureHook, which installs one of its own.
 void SetAllocFailureCheck(bool (*check)());
 
+// A budget for a piece of work that may need more memory than the machine
+// has, such as reading a file: while one exists, the storage refuses a
+// request (null, as for an exhausted heap) before it would hold more, beyond
+// what it held when the budget was made, than three quarters of the memory
+// available then (AvailableMemory, storage/available_memory.h). Budgets
+// nest; the inner one never allows more than the outer.
+class CStorageBudget {
+ public:
+  CStorageBudget();
+  ~CStorageBudget();
+  CStorageBudget(const CStorageBudget&) = delete;
+  CStorageBudget& operator=(const CStorageBudget&) = delete;
+
+  // Whether `bytes` more in use would stay within the budget: for work that
+  // knows early how much it will need at the least.
+  bool Allows(int64_t bytes) const;
+
+ private:
+  int64_t m_nOuterLimit;
+};
+
 // The class allocation functions of an object whose heap storage comes from
 // TakeStorage, for the body of a class. The nothrow form of new gives null
 // when TakeStorage does; the plain form throws std::bad_alloc. A macro, so

@@ -144,6 +144,22 @@ TEST_F(CBlockPoolTest, AfterLargeWorkOnlyTheFloorStaysBesidesWhatIsInUse) {
   EXPECT_LE(stats.nHeld, stats.nInUse + CBlockPool::kIdleFloor + 4 * kMiB);
 }
 
+// Under a bound, a request that needs a new region beyond it is refused,
+// while the regions held already still serve; lifting the bound lets the
+// pool grow again.
+TEST_F(CBlockPoolTest, ABoundOnWhatIsHeldRefusesOnlyNewRegionsBeyondIt) {
+  Keep(100);
+  const int64_t held = m_pool.Stats().nHeld;
+  m_pool.SetHeldLimit(held + 8 * kMiB);
+  EXPECT_EQ(m_pool.Allocate(9 * kMiB), nullptr);
+  Keep(6 * kMiB);
+  for (int i = 0; i < 1000; ++i) Keep(64);
+  EXPECT_LE(m_pool.Stats().nHeld, held + 8 * kMiB);
+  EXPECT_EQ(m_pool.Allocate(4 * kMiB), nullptr);
+  m_pool.SetHeldLimit(INT64_MAX);
+  Keep(9 * kMiB);
+}
+
 TEST_F(CBlockPoolTest, RefusesWhatNoRegionCouldHold) {
   EXPECT_EQ(m_pool.Allocate(INT64_MAX), nullptr);
   EXPECT_EQ(m_pool.Allocate(int64_t(1) << 50), nullptr);
