@@ -12,16 +12,18 @@
 // page of its span, so the header of any block is found by rounding its
 // address down to the page: Free needs no size.
 //
-// Regions are 4 MiB, or as large as a larger block needs. A freed span
-// merges with the free spans beside it and serves the next request of any
-// kind, so that the pages of a text that was let go hold the strings made
-// next; small requests go to the common regions first, so that what lives
-// long does not keep the large regions from going back. A region that
-// becomes wholly free goes back to the system once the free spans would
-// otherwise hold more than twice the bytes in use, or kIdleFloor if that is
-// more: the same work done again finds its storage, and after a large file
-// is replaced by a small one the pool keeps little beyond the floor and
-// what the small one uses.
+// Regions are 4 MiB, or as large as a larger block needs, mapped from the
+// system directly. A freed span merges with the free spans beside it and
+// serves the next request of any kind, so that the pages of a text that was
+// let go hold the strings made next; small requests go to the common
+// regions first, so that what lives long does not keep the large regions
+// from going back. Once the free spans would hold more than twice the bytes
+// in use, or kIdleFloor if that is more, a region that became wholly free
+// goes back to the system, and then the pages of the other free spans do
+// (their address space stays, for the spans they join): the same work done
+// again finds its storage, and after a large file is replaced by a small
+// one the pool's memory is little beyond the floor and what the small one
+// uses, though a few blocks that live long still sit in large regions.
 class CBlockPool {
  public:
   struct SStats {
@@ -30,6 +32,9 @@ class CBlockPool {
     int64_t nInUse;
     // Bytes taken from the system and not given back.
     int64_t nHeld;
+    // Of those, the bytes of free spans whose memory went back to the
+    // system, their address space kept.
+    int64_t nPurged;
   };
 
   // A page; also the alignment of every region.
@@ -85,9 +90,16 @@ class CBlockPool {
     bool bListed;
     // Of a region made for a block larger than a common region.
     bool bBig;
+    // Free: every page but the first was given back to the system.
+    bool bPurged;
+    // Some pages but the first may have been given back (a purged span, or
+    // one merged with a purged one): they are committed before use.
+    bool bMayBePurged;
 
     char* Bytes() { return reinterpret_cast<char*>(this); }
     int64_t SizeBytes() const { return nPages * kPageBytes; }
+    // The bytes after the first page, which a purge gives back.
+    int64_t InteriorBytes() const { return (nPages - 1) * kPageBytes; }
     SSpan* Next() { return reinterpret_cast<SSpan*>(Bytes() + SizeBytes()); }
     SSpan* Prev() { return reinterpret_cast<SSpan*>(Bytes() - nPrevPages * kPageBytes); }
     bool IsRegion() const { return nPrevPages == 0 && bLast; }
@@ -122,6 +134,12 @@ class CBlockPool {
   void TrimIdle();
   void ReleaseWholeRegions(int bin, bool onlyBeyondTheBound);
   void ReleaseRegion(SSpan* region);
+  // Gives the memory of free spans back to the system, their address space
+  // kept, while the free spans that keep their memory hold more than they
+  // may.
+  void PurgeIdle();
+  void Purge(SSpan* span);
+  void ForgetPurge(SSpan* span);
   static SSpan* ShortestFit(SSpan* first, int64_t pages);
   static SSpan* Lowest(SSpan* first);
   static int BinOf(const SSpan* span);
@@ -138,8 +156,9 @@ class CBlockPool {
   SSpan* m_pBins[kBinCount] = {};
   int64_t m_nInUse = 0;
   int64_t m_nHeld = 0;
-  // Bytes in free spans.
+  // Bytes in free spans, and of those the bytes given back to the system.
   int64_t m_nIdle = 0;
+  int64_t m_nPurged = 0;
   int64_t m_nHeldLimit = INT64_MAX;
 };
 
