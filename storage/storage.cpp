@@ -20,9 +20,22 @@
 extern "C" size_t __sanitizer_get_current_allocated_bytes();
 #endif
 
-namespace {
+namespace storage_internal {
 
 bool (*failureCheck)() = nullptr;
+
+#ifndef QUORVANE_PLAIN_STORAGE
+// Constant-initialised, so that static objects of any source may use it
+// before main, and never destroyed, so that they may free into it at exit.
+CBlockPool pool;
+#endif
+
+}  // namespace storage_internal
+
+namespace {
+
+using storage_internal::failureCheck;
+
 int32_t callsUntilFailure = 0;
 
 bool CountdownFires() {
@@ -45,22 +58,12 @@ int64_t Weighed() {
   return 0;
 #endif
 }
-void* Obtain(int64_t count) {
-  if (static_cast<uint64_t>(count) > PTRDIFF_MAX) return nullptr;
-  if (heldLimit != INT64_MAX && Weighed() > heldLimit - count) return nullptr;
-  return ::operator new(static_cast<std::size_t>(count), std::nothrow);
-}
-void Release(void* p) { ::operator delete(p); }
 bool Figures(SAllocStats*) { return false; }
 void Bound(int64_t limit) { heldLimit = limit; }
 int64_t Held() { return Weighed(); }
 int64_t InUse() { return Weighed(); }
 #else
-// Constant-initialised, so that static objects of any source may use it
-// before main, and never destroyed, so that they may free into it at exit.
-CBlockPool pool;
-void* Obtain(int64_t count) { return pool.Allocate(count); }
-void Release(void* p) { pool.Free(p); }
+using storage_internal::pool;
 bool Figures(SAllocStats* stats) {
   const CBlockPool::SStats figures = pool.Stats();
   stats->nInUse = figures.nInUse;
@@ -77,13 +80,15 @@ int64_t InUse() { return pool.Stats().nInUse; }
 
 }  // namespace
 
-void* TakeStorage(int64_t count) {
-  if (count < 1) return nullptr;
-  if (failureCheck != nullptr && failureCheck()) return nullptr;
-  return Obtain(count);
+#ifdef QUORVANE_PLAIN_STORAGE
+void* storage_internal::TakePlain(int64_t count) {
+  if (static_cast<uint64_t>(count) > PTRDIFF_MAX) return nullptr;
+  if (heldLimit != INT64_MAX && Weighed() > heldLimit - count) return nullptr;
+  return ::operator new(static_cast<std::size_t>(count), std::nothrow);
 }
 
-void ReturnStorage(void* p) { Release(p); }
+void storage_internal::ReturnPlain(void* p) { ::operator delete(p); }
+#endif
 
 bool GetAllocStats(SAllocStats* stats) {
   if (stats == nullptr) return false;

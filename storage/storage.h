@@ -1,5 +1,7 @@
 #pragma once
 
+#include "storage/block_pool.h"
+
 #include <cstddef>
 #include <cstdint>
 #include <new>
@@ -13,12 +15,41 @@
 // builds pass every request to the global allocation operator, where the
 // sanitizer watches each block.
 
+namespace storage_internal {
+
+// The failure hooks' check, asked before every request while set.
+extern bool (*failureCheck)();
+#ifdef QUORVANE_PLAIN_STORAGE
+void* TakePlain(int64_t count);
+void ReturnPlain(void* p);
+#else
+extern CBlockPool pool;
+#endif
+
+}  // namespace storage_internal
+
 // Returns `count` bytes of uninitialised storage, or null when `count` < 1 or
-// the storage cannot be obtained.
-void* TakeStorage(int64_t count);
+// the storage cannot be obtained. Inline, since a read of a price file makes
+// tens of millions of requests, and most take a block of a slab and no more.
+inline void* TakeStorage(int64_t count) {
+  if (count < 1) return nullptr;
+  if (storage_internal::failureCheck != nullptr && storage_internal::failureCheck())
+    return nullptr;
+#ifdef QUORVANE_PLAIN_STORAGE
+  return storage_internal::TakePlain(count);
+#else
+  return storage_internal::pool.Allocate(count);
+#endif
+}
 
 // Gives back storage obtained from TakeStorage; null is ignored.
-void ReturnStorage(void* p);
+inline void ReturnStorage(void* p) {
+#ifdef QUORVANE_PLAIN_STORAGE
+  storage_internal::ReturnPlain(p);
+#else
+  storage_internal::pool.Free(p);
+#endif
+}
 
 // The storage's own figures: bytes handed out, and bytes taken from the
 // system and not given back. False, and nothing is stored, when requests go

@@ -10,7 +10,7 @@
 
 // Returns `count` bytes of uninitialised storage, or null when `count` < 1 or
 // the allocation fails.
-void* AllocBytes(int64_t count);
+inline void* AllocBytes(int64_t count) { return TakeStorage(count); }
 
 // Releases storage obtained from AllocBytes; null is ignored.
-void FreeBytes(void* p);
+inline void FreeBytes(void* p) { ReturnStorage(p); }
