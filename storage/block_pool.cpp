@@ -136,24 +136,34 @@ int CBlockPool::BinOf(const SSpan* span) {
 }
 
 void CBlockPool::Bin(SSpan* span) {
-  SSpan*& first = m_pBins[BinOf(span)];
+  const int bin = BinOf(span);
+  SSpan*& first = m_pBins[bin];
   span->pPrev = nullptr;
   span->pNext = first;
   if (first != nullptr) first->pPrev = span;
   first = span;
+  if (bin < kLongBin) m_nShortBins |= uint32_t(1) << bin;
 }
 
 void CBlockPool::Unbin(SSpan* span) {
-  if (span->pPrev != nullptr)
+  if (span->pPrev != nullptr) {
     span->pPrev->pNext = span->pNext;
-  else
-    m_pBins[BinOf(span)] = span->pNext;
+  } else {
+    const int bin = BinOf(span);
+    m_pBins[bin] = span->pNext;
+    if (span->pNext == nullptr && bin < kLongBin) m_nShortBins &= ~(uint32_t(1) << bin);
+  }
   if (span->pNext != nullptr) span->pNext->pPrev = span->pPrev;
 }
 
 CBlockPool::SSpan* CBlockPool::TakeSpan(int64_t pages) {
   SSpan* span = nullptr;
-  for (int64_t bin = pages; bin < kLongBin && span == nullptr; ++bin) span = Lowest(m_pBins[bin]);
+  // The shortest bin with a span long enough, found by its bit; the span
+  // freed last in it, whose pages are likeliest still in the cache.
+  if (pages < kLongBin) {
+    const uint32_t longEnough = m_nShortBins & ~((uint32_t(1) << pages) - 1);
+    if (longEnough != 0) span = m_pBins[__builtin_ctz(longEnough)];
+  }
   if (span == nullptr) span = ShortestFit(m_pBins[kLongBin], pages);
   if (span == nullptr) span = ShortestFit(m_pBins[kBigBin], pages);
   if (span != nullptr) {
@@ -264,15 +274,6 @@ void CBlockPool::PurgeIdle() {
       if (!span->bPurged) Purge(span);
     }
   }
-}
-
-// Of spans of one length, the one at the lowest address: what is made for a
-// long time then gathers in few regions and keeps few from going back.
-CBlockPool::SSpan* CBlockPool::Lowest(SSpan* first) {
-  SSpan* lowest = first;
-  for (SSpan* span = first; span != nullptr; span = span->pNext)
-    if (span < lowest) lowest = span;
-  return lowest;
 }
 
 CBlockPool::SSpan* CBlockPool::ShortestFit(SSpan* first, int64_t pages) {

@@ -141,7 +141,6 @@ class CBlockPool {
   void Purge(SSpan* span);
   void ForgetPurge(SSpan* span);
   static SSpan* ShortestFit(SSpan* first, int64_t pages);
-  static SSpan* Lowest(SSpan* first);
   static int BinOf(const SSpan* span);
   // The slabs kept empty at the head of their class go back to the spans.
   void FreeEmptySlabs();
@@ -154,6 +153,9 @@ class CBlockPool {
   // For each size class, its slabs with room, the one handing out first.
   SSpan* m_pSlabs[kClassCount] = {};
   SSpan* m_pBins[kBinCount] = {};
+  // Bit n is set when bin n, one of the bins of spans shorter than
+  // kLongBin pages, holds a span.
+  uint32_t m_nShortBins = 0;
   int64_t m_nInUse = 0;
   int64_t m_nHeld = 0;
   // Bytes in free spans, and of those the bytes given back to the system.
