@@ -11,9 +11,29 @@
 #include "text/byte_string.h"
 #include "text/string_list.h"
 
+#include <algorithm>
+
 namespace {
 
 constexpr int32_t kRecordFields = 7;
+
+// The least that splitting a text into lines takes: a string and a list slot
+// for every line, and the bytes of the lines themselves.
+int64_t LeastLineStorage(int64_t textBytes, int64_t lines) {
+  return lines * int64_t(sizeof(CByteString) + sizeof(CByteString*)) + textBytes - (lines - 1);
+}
+
+// Whether the lines of a text fit the budget, judged before any is made: a
+// file of short lines needs many times its size, and one of empty lines
+// about 32 bytes for each of its own. The lines are counted only when even
+// a text of nothing but line ends might not fit, so that a file that fits
+// easily costs no extra scan.
+bool LinesFit(const CByteString* text, const CStorageBudget& budget) {
+  const int64_t length = text->Length();
+  if (budget.Allows(LeastLineStorage(length, length + 1) + length)) return true;
+  const int64_t lines = std::count(text->Data(), text->Data() + length, '\n') + 1;
+  return budget.Allows(LeastLineStorage(length, lines));
+}
 
 // The text of a field for the number conversion; an empty field owns no
 // storage and reads as no number.
@@ -39,9 +59,10 @@ bool AppendRecord(CPriceSeries* series, CStringList* fields) {
 // on the way: the text's operations answer an exhausted heap as they answer
 // a text with nothing to cut or replace, so each result is weighed against
 // what the text holds.
-bool ReadRecords(CByteString* text, CPriceSeries* series) {
+bool ReadRecords(CByteString* text, CPriceSeries* series, const CStorageBudget& budget) {
   if (text->ReplaceAll("\r\n", "\n") == 0 && text->Find("\r\n") >= 0) return false;
   if (text->Length() == 0) return true;
+  if (!LinesFit(text, budget)) return false;
   CStringList* lines = text->Split("\n");
   if (lines == nullptr) return false;
   // The lines hold copies of the text; giving its storage back now keeps the
@@ -71,12 +92,17 @@ bool ReadRecords(CByteString* text, CPriceSeries* series) {
 // The file is read into a series of its own, and its bars take the place of
 // this series' only once every record is in: a read that runs out of memory
 // is refused like a file that cannot be opened, with the series as it was.
+// The read runs within a budget of the memory available when it begins, so
+// that on a system that promises more memory than it has (Linux overcommits)
+// a file too large for the machine is refused before the system has to end
+// the program.
 bool CPriceSeries::ReadFile(const char* path) {
   if (path == nullptr) return false;
+  const CStorageBudget budget;
   CByteString text;
   if (!text.LoadFile(path)) return false;
   CPriceSeries read;
-  if (!ReadRecords(&text, &read)) return false;
+  if (!ReadRecords(&text, &read, budget)) return false;
   m_bars.swap(read.m_bars);
   return true;
 }

@@ -7,15 +7,15 @@
 
 namespace {
 
-// A bar's copy in storage from AllocBytes; null when there is none.
+// A bar's copy in storage of the storage room; null when there is none.
 CPriceBar* NewBar(const CPriceBar* source) {
-  void* storage = AllocBytes(sizeof(CPriceBar));
+  void* storage = TakeStorage(sizeof(CPriceBar));
   return storage != nullptr ? new (storage) CPriceBar(source) : nullptr;
 }
 
 void DeleteBar(CPriceBar* bar) {
   bar->~CPriceBar();
-  FreeBytes(bar);
+  ReturnStorage(bar);
 }
 
 }  // namespace

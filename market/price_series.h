@@ -1,25 +1,18 @@
 #pragma once
 
 #include "market/price_bar.h"
-#include "text/alloc.h"
+#include "storage/storage.h"
 
-#include <cstddef>
 #include <cstdint>
-#include <new>
 #include <vector>
 
 // An ordered series of price bars, index 0 being the bar appended first. The
 // series owns a heap copy of every bar it was given; pointers it hands out
 // stay valid until it is cleared, copied into or destroyed. The bars, their
-// array and a series made with new take their storage from AllocBytes.
+// array and a series made with new take their storage from the storage room.
 class CPriceSeries {
  public:
-  static void* operator new(std::size_t size) { return CPooled::operator new(size); }
-  static void* operator new(std::size_t size, const std::nothrow_t& tag) noexcept {
-    return CPooled::operator new(size, tag);
-  }
-  static void operator delete(void* p) noexcept { FreeBytes(p); }
-  static void operator delete(void* p, const std::nothrow_t&) noexcept { FreeBytes(p); }
+  QUORVANE_POOLED_OPERATORS
 
   CPriceSeries() = default;
   // A deep copy with bars of its own.

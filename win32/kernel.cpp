@@ -70,7 +70,9 @@ HANDLE WINAPI CreateFileA(LPCSTR lpFileName, DWORD dwDesiredAccess, DWORD, LPSEC
   const bool read = (dwDesiredAccess & GENERIC_READ) != 0;
   const bool write = (dwDesiredAccess & GENERIC_WRITE) != 0;
 
-  int flags = O_CLOEXEC;
+  // Opened without waiting, as opening a FIFO would wait for its other end;
+  // only a regular file is taken, so that no read or write can block.
+  int flags = O_CLOEXEC | O_NONBLOCK | O_NOCTTY;
   bool truncates = false;
   switch (dwCreationDisposition) {
     case CREATE_NEW:
@@ -107,7 +109,8 @@ HANDLE WINAPI CreateFileA(LPCSTR lpFileName, DWORD dwDesiredAccess, DWORD, LPSEC
   } while (fd < 0 && errno == EINTR);
   if (fd < 0) return INVALID_HANDLE_VALUE;
   struct stat st;
-  if (::fstat(fd, &st) != 0 || S_ISDIR(st.st_mode)) {
+  const int open = ::fstat(fd, &st) == 0 && S_ISREG(st.st_mode) ? ::fcntl(fd, F_GETFL) : -1;
+  if (open < 0 || ::fcntl(fd, F_SETFL, open & ~O_NONBLOCK) != 0) {
     ::close(fd);
     return INVALID_HANDLE_VALUE;
   }

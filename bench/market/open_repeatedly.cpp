@@ -4,9 +4,11 @@
 // (which keeps a copy and lets go of the one before), drawn, and the series
 // released. Prints each open's milliseconds with its ratio to the first,
 // the page faults it took, the storage's own figures and the process's
-// resident memory after it.
+// resident memory after it. With "alternate", each of the TIMES rounds
+// opens FILE and then THEN_FILE, so that the memory held after a small file
+// that replaced a large one shows round by round.
 //
-//   open_repeatedly FILE [TIMES [THEN_FILE]]      (TIMES defaults to 10)
+//   open_repeatedly FILE [TIMES [THEN_FILE [alternate]]]   (TIMES defaults to 10)
 //
 // Exit code 0 on success, 1 when a file cannot be read, 2 for wrong
 // arguments.
@@ -15,10 +17,11 @@
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 
 #include "chart/candle_chart.h"
 #include "market/price_series.h"
-#include "text/alloc.h"
+#include "storage/storage.h"
 
 namespace {
 
@@ -68,13 +71,15 @@ void Report(const char* what, double milliseconds, double first, long faults) {
 }  // namespace
 
 int main(int argc, char** argv) {
-  if (argc < 2 || argc > 4) {
-    std::fprintf(stderr, "usage: open_repeatedly FILE [TIMES [THEN_FILE]]\n");
+  const bool alternate = argc == 5 && std::strcmp(argv[4], "alternate") == 0;
+  if (argc < 2 || argc > 5 || (argc == 5 && !alternate)) {
+    std::fprintf(stderr, "usage: open_repeatedly FILE [TIMES [THEN_FILE [alternate]]]\n");
     return 2;
   }
   const int times = argc > 2 ? std::atoi(argv[2]) : 10;
   chart.Create(500, 400, 0xFFFFFF);
   double first = 0;
+  double firstOther = 0;
   for (int i = 1; i <= times; ++i) {
     double milliseconds = 0;
     long faults = 0;
@@ -83,8 +88,14 @@ int main(int argc, char** argv) {
     char what[32];
     std::snprintf(what, sizeof what, "open %d", i);
     Report(what, milliseconds, first, faults);
+    if (alternate) {
+      if (!Open(argv[3], &milliseconds, &faults)) return 1;
+      if (i == 1) firstOther = milliseconds;
+      std::snprintf(what, sizeof what, "other %d", i);
+      Report(what, milliseconds, firstOther, faults);
+    }
   }
-  if (argc > 3) {
+  if (argc == 4) {
     double milliseconds = 0;
     long faults = 0;
     if (!Open(argv[3], &milliseconds, &faults)) return 1;

@@ -3,6 +3,7 @@
 #include "canvas/canvas.h"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <cstdint>
 #include <fstream>
@@ -334,6 +335,14 @@ TEST(CCanvasBitmapTest, FileLoaderRefusesFilesThatDoNotHoldTheirPicture) {
   const std::vector<uint32_t> pixels = AllPixels(canvas);
   EXPECT_FALSE(canvas.LoadFile(nullptr));
   EXPECT_FALSE(canvas.LoadFile(TempPath("missing.bmp").c_str()));
+  // What is no regular file is refused at once: a FIFO without a writer
+  // would block the open, a device the read.
+  const std::string fifo = TempPath("fifo.bmp");
+  std::remove(fifo.c_str());
+  ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
+  EXPECT_FALSE(canvas.LoadFile(fifo.c_str()));
+  std::remove(fifo.c_str());
+  EXPECT_FALSE(canvas.LoadFile("/dev/zero"));
   EXPECT_EQ(AllPixels(canvas), pixels);
 }
 

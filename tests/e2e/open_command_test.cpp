@@ -170,6 +170,13 @@ CPriceSeries Bars(const std::vector<std::vector<double>>& prices) {
   return series;
 }
 
+void Remove(const std::string& path) { std::remove(path.c_str()); }
+
+void SwapForFifo(const std::string& path) {
+  std::remove(path.c_str());
+  EXPECT_EQ(mkfifo(path.c_str(), 0600), 0);
+}
+
 // Files that are not what a price file should be, each opened through the
 // real Open command after a good file: where the file cannot be read the
 // chart stays, otherwise it shows exactly the records the file holds.
@@ -183,25 +190,29 @@ TEST_F(OpenCommandTest, BadFilesKeepTheChartOrChartTheirRecords) {
     const char* name;
     std::string path;
     std::string content;  // written unless the case makes its own file
-    bool removedMeanwhile = false;
+    // What happens to the file between the dialog's check and the read.
+    void (*meanwhile)(const std::string& path) = nullptr;
     bool keepsChart = false;
     CPriceSeries charted;  // when the chart does not stay
   };
   Case cases[] = {
-      {"a directory", base + ".dir", "", false, true, {}},
-      {"an empty file", base + ".empty", "", false, false, {}},
-      {"a file removed between the dialog and the read", base + ".gone", record, true, true, {}},
+      {"a directory", base + ".dir", "", nullptr, true, {}},
+      {"an empty file", base + ".empty", "", nullptr, false, {}},
+      {"a file removed between the dialog and the read", base + ".gone", record, Remove, true, {}},
+      // A FIFO without a writer would block the read until one came.
+      {"a file swapped for a FIFO between the dialog and the read", base + ".fifo", record,
+       SwapForFifo, true, {}},
       // Sparse files of zeros: read, they would chart white.
-      {"2^31 bytes", base + ".2g", "", false, true, {}},
-      {"2^32 + 27 bytes, 27 in the low 32 bits", base + ".4g", "", false, true, {}},
-      {"NUL bytes inside fields", base + ".nul", std::string(nuls, sizeof nuls - 1), false, false,
+      {"2^31 bytes", base + ".2g", "", nullptr, true, {}},
+      {"2^32 + 27 bytes, 27 in the low 32 bits", base + ".4g", "", nullptr, true, {}},
+      {"NUL bytes inside fields", base + ".nul", std::string(nuls, sizeof nuls - 1), nullptr, false,
        Bars({{10, 12, 9, 11}, {11, 13, 10, 12}})},
       {"one 100 MB line without a line end", base + ".long",
-       record + std::string(size_t(100) << 20, '7'), false, false, Bars({{10, 12, 9, 11}})},
+       record + std::string(size_t(100) << 20, '7'), nullptr, false, Bars({{10, 12, 9, 11}})},
       {"a byte order mark", base + ".bom",
-       "\xEF\xBB\xBF" + record + "2024\t1\t2\t11\t13\t10\t12\r\n", false, false,
+       "\xEF\xBB\xBF" + record + "2024\t1\t2\t11\t13\t10\t12\r\n", nullptr, false,
        Bars({{10, 12, 9, 11}, {11, 13, 10, 12}})},
-      {"only CRs", base + ".cr", std::string(4096, '\r'), false, false, {}},
+      {"only CRs", base + ".cr", std::string(4096, '\r'), nullptr, false, {}},
   };
   ASSERT_EQ(mkdir(cases[0].path.c_str(), 0700), 0);
   for (Case& c : cases) {
@@ -211,15 +222,15 @@ TEST_F(OpenCommandTest, BadFilesKeepTheChartOrChartTheirRecords) {
     ASSERT_EQ(std::fwrite(c.content.data(), 1, c.content.size(), f), c.content.size());
     std::fclose(f);
   }
-  ASSERT_EQ(truncate(cases[3].path.c_str(), off_t(1) << 31), 0);
-  ASSERT_EQ(truncate(cases[4].path.c_str(), (off_t(1) << 32) + 27), 0);
+  ASSERT_EQ(truncate(cases[4].path.c_str(), off_t(1) << 31), 0);
+  ASSERT_EQ(truncate(cases[5].path.c_str(), (off_t(1) << 32) + 27), 0);
 
   for (Case& c : cases) {
     t::QueueMenuCommand(kCommandOpen);
     t::QueueOpenPath(good.path());
     t::QueueMenuCommand(kCommandOpen);
-    if (c.removedMeanwhile)
-      t::QueueOpenPathThen(c.path, [&c] { std::remove(c.path.c_str()); });
+    if (c.meanwhile != nullptr)
+      t::QueueOpenPathThen(c.path, [&c] { c.meanwhile(c.path); });
     else
       t::QueueOpenPath(c.path);
     t::QueueCallback([&c, &good] {

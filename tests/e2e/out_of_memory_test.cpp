@@ -15,6 +15,7 @@
 #include "app/open_command.h"
 #include "e2e_support.h"
 #include "market/price_series.h"
+#include "storage/available_memory.h"
 #include "tests/market/failing_allocator.h"
 #include "tests/support/sanitizers.h"
 #include "text/byte_string.h"
@@ -84,6 +85,39 @@ TEST_F(OutOfMemoryTest, AnOpenThatRunsOutOfMemoryKeepsTheChart) {
   EXPECT_EQ(RunProgram(), 0);
 }
 
+int64_t SixtyFourMiB() { return int64_t(64) << 20; }
+
+// Records of 41 bytes with LF line ends, so that the text itself needs no
+// rebuilding: its lines, fields and bars need several times its size.
+bool MakeRecords(const std::string& path, size_t bytes);
+
+// The machine says it has 64 MiB available, so a read may take 48 MiB: a
+// file of 16 MiB of records needs more than that for its lines and bars.
+// Its Open is refused and the chart stays, and a small file opened next
+// under the same figure is charted.
+TEST_F(OutOfMemoryTest, AFileBeyondTheReadBudgetKeepsTheChart) {
+  TempFile first(Lines(30, 100.0));
+  TempFile last(Lines(50, 300.0));
+  const std::string records = first.path() + ".records";
+  ASSERT_TRUE(MakeRecords(records, size_t(16) << 20));
+  t::QueueMenuCommand(kCommandOpen);
+  t::QueueOpenPath(first.path());
+  t::QueueCallback([] { SetAvailableMemoryProbe(&SixtyFourMiB); });
+  t::QueueMenuCommand(kCommandOpen);
+  t::QueueOpenPath(records);
+  t::QueueCallback([&] { EXPECT_TRUE(ShowsCanvas(Client(), ExpectedChart(first.path()))); });
+  t::QueueMenuCommand(kCommandOpen);
+  t::QueueOpenPath(last.path());
+  t::QueueCallback([&] {
+    SetAvailableMemoryProbe(nullptr);
+    EXPECT_TRUE(ShowsCanvas(Client(), ExpectedChart(last.path())));
+  });
+  t::QueueMenuKeys("FX");
+  EXPECT_EQ(RunProgram(), 0);
+  SetAvailableMemoryProbe(nullptr);
+  std::remove(records.c_str());
+}
+
 // The bytes of the process's address space now.
 uint64_t AddressSpaceInUse() {
   unsigned long long pages = 0;
@@ -103,8 +137,6 @@ bool MakeSparse(const std::string& path, off_t size) {
   return std::fclose(f) == 0 && sized;
 }
 
-// Records of 41 bytes with LF line ends, so that the text itself needs no
-// rebuilding: its lines, fields and bars need several times its size.
 bool MakeRecords(const std::string& path, size_t bytes) {
   FILE* f = std::fopen(path.c_str(), "wb");
   if (f == nullptr) return false;

@@ -2,10 +2,10 @@
 
 // Lets a test make the n-th storage request from now fail, as an exhausted
 // heap would. The text library, the price data and the chart take all
-// their storage through AllocBytes, which asks the check installed here
+// their storage from the storage room, which asks the check installed here
 // before every request.
 
-#include "text/alloc.h"
+#include "storage/storage.h"
 
 namespace failing_allocator {
 

@@ -1,5 +1,8 @@
 #include "market/price_series.h"
 
+#include "storage/available_memory.h"
+#include "tests/market/failing_allocator.h"
+
 #include <gtest/gtest.h>
 #include <unistd.h>
 
@@ -129,6 +132,30 @@ TEST_F(PriceFileReaderTest, FailureLeavesTheSeriesAsItWas) {
   // A readable file without any record empties the series and still succeeds.
   EXPECT_TRUE(series.ReadFile(WriteFile("no records here\n").c_str()));
   EXPECT_EQ(series.LastIndex(), -1);
+}
+
+int64_t SixtyFourMiB() { return int64_t(64) << 20; }
+
+// With 64 MiB available the read may take 48 MiB. A file of 4 MiB of empty
+// lines would need 128 MiB for its lines alone: it is refused before one is
+// made, with the series as it was. A file that fits is read all the same.
+TEST_F(PriceFileReaderTest, AFileBeyondTheBudgetIsRefusedBeforeItsLinesAreMade) {
+  const std::string emptyLines = WriteFile(std::string(size_t(4) << 20, '\n'));
+  const std::string fits = WriteFile(std::string(kFirstLine) + "\n\n" + kSecondLine + "\n");
+  CPriceSeries series;
+  ASSERT_TRUE(series.ReadFile(WriteFile(std::string(kFirstLine) + "\n").c_str()));
+  SetAvailableMemoryProbe(&SixtyFourMiB);
+  static long requests = 0;
+  failing_allocator::onAllocation = [] { ++requests; };
+  const bool read = series.ReadFile(emptyLines.c_str());
+  failing_allocator::onAllocation = nullptr;
+  EXPECT_FALSE(read);
+  // The file's bytes and the text made of them.
+  EXPECT_LE(requests, 4);
+  EXPECT_EQ(Bars(series), std::vector<Bar>{kFirst});
+  EXPECT_TRUE(series.ReadFile(fits.c_str()));
+  SetAvailableMemoryProbe(nullptr);
+  EXPECT_EQ(Bars(series), (std::vector<Bar>{kFirst, kSecond}));
 }
 
 TEST_F(PriceFileReaderTest, ReadingNeverWritesTheFile) {

@@ -6,7 +6,7 @@
 #include <cstddef>
 
 #include "tests/support/sanitizers.h"
-#include "text/alloc.h"
+#include "storage/storage.h"
 
 #ifdef QUORVANE_ASAN
 // The sanitizer runtime's own figure; declared here, since GCC ships the
@@ -31,7 +31,7 @@ inline SFigures Now() {
   return {bytes, bytes};
 #else
   // The C library's chunks in use in its arenas and the blocks it mapped on
-  // their own. The text library's pool takes its regions from there and
+  // their own. The storage pool takes its regions from there and
   // hands out blocks inside them: what it holds is counted there, what it
   // hands out is its own figure.
   const struct mallinfo2 info = mallinfo2();

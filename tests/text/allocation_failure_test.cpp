@@ -33,19 +33,6 @@ TEST(AllocBytesTest, RefusesSizesBelowOne) {
   FreeBytes(nullptr);
 }
 
-TEST(AllocBytesTest, TheHookFailsTheNthRequestOnce) {
-  SetAllocFailureHook(2);
-  void* first = AllocBytes(8);
-  void* second = AllocBytes(8);
-  void* third = AllocBytes(8);
-  SetAllocFailureHook(0);
-  EXPECT_NE(first, nullptr);
-  EXPECT_EQ(second, nullptr);
-  EXPECT_NE(third, nullptr);
-  FreeBytes(first);
-  FreeBytes(third);
-}
-
 struct SStringCase {
   const char* name;
   std::string start;

@@ -3,6 +3,7 @@
 #include "tests/text/string_probe.h"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <cstdint>
 #include <filesystem>
@@ -76,6 +77,10 @@ TEST_F(CByteStringFileTest, FilesThatCannotBeLoadedLeaveTheStringAsItWas) {
   // Sparse files: the sizes are refused before a byte is read.
   fs::resize_file(tooLong, int64_t{1} << 31);
   fs::resize_file(longest, INT32_MAX);  // the terminating zero would not fit
+  // Opening a FIFO without a writer would wait for one, and reading a device
+  // may never end: neither is a regular file.
+  const std::string fifo = PathOf("fifo");
+  ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
   const struct {
     const char* name;
     std::string path;
@@ -84,6 +89,8 @@ TEST_F(CByteStringFileTest, FilesThatCannotBeLoadedLeaveTheStringAsItWas) {
       {"directory", m_dir.string()},
       {"2^31 bytes", tooLong},
       {"2^31 - 1 bytes", longest},
+      {"FIFO without a writer", fifo},
+      {"a device that never ends", "/dev/zero"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);

@@ -140,6 +140,16 @@ TEST_F(KernelTest, RefusedOpensAndDeadHandles) {
             INVALID_HANDLE_VALUE);
   EXPECT_EQ(CreateFileA(m_dir.c_str(), GENERIC_READ, 0, nullptr, OPEN_EXISTING, 0, nullptr),
             INVALID_HANDLE_VALUE);
+  // Neither may block an open or a read: a FIFO without a writer or a reader,
+  // and a device.
+  const std::string fifo = Path("fifo");
+  ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
+  for (const char* special : {fifo.c_str(), "/dev/zero"}) {
+    SCOPED_TRACE(special);
+    for (DWORD access : {DWORD(GENERIC_READ), DWORD(GENERIC_WRITE)})
+      EXPECT_EQ(CreateFileA(special, access, 0, nullptr, OPEN_EXISTING, 0, nullptr),
+                INVALID_HANDLE_VALUE);
+  }
 
   std::string path = Path("f");
   Put(path, "abc");

@@ -1,8 +1,12 @@
-#include "text/block_pool.h"
+#include "storage/block_pool.h"
+
+#include "tests/support/sanitizers.h"
 
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <cstdint>
+#include <cstdio>
 #include <cstring>
 #include <vector>
 
@@ -142,6 +146,60 @@ TEST_F(CBlockPoolTest, AfterLargeWorkOnlyTheFloorStaysBesidesWhatIsInUse) {
   for (const SBlock& block : large) Give(block);
   const CBlockPool::SStats stats = m_pool.Stats();
   EXPECT_LE(stats.nHeld, stats.nInUse + CBlockPool::kIdleFloor + 4 * kMiB);
+}
+
+// The resident memory of this process.
+int64_t ResidentBytes() {
+  long long pages = 0, resident = 0;
+  std::FILE* statm = std::fopen("/proc/self/statm", "r");
+  if (statm == nullptr) return -1;
+  const bool read = std::fscanf(statm, "%lld %lld", &pages, &resident) == 2;
+  std::fclose(statm);
+  return read ? resident * sysconf(_SC_PAGESIZE) : -1;
+}
+
+// A small block that stays, made while the common regions were full, sits
+// in a large block's region and keeps it from going back whole. Its free
+// pages go back all the same: what the pool keeps of its memory is little
+// beyond the floor and what is in use, and so is the process's resident
+// memory.
+TEST_F(CBlockPoolTest, FreePagesOfARegionThatASmallBlockKeepsGoBack) {
+  [[maybe_unused]] const int64_t residentBefore = ResidentBytes();
+  {
+    std::vector<SBlock> temporary;
+    for (int i = 0; i < 1000000; ++i) temporary.push_back(Take(40));
+    const SBlock large = Take(24 * kMiB);
+    Give(large);
+    for (int i = 0; i < 100000; ++i) temporary.push_back(Take(40));
+    Keep(48);
+    for (const SBlock& block : temporary) Give(block);
+  }
+  const CBlockPool::SStats stats = m_pool.Stats();
+  EXPECT_GE(stats.nHeld, 24 * kMiB);
+  EXPECT_LE(stats.nHeld - stats.nPurged, stats.nInUse + CBlockPool::kIdleFloor + 4 * kMiB);
+#ifndef QUORVANE_ASAN
+  // The sanitizer's quarantine keeps the test's own freed memory.
+  EXPECT_LE(ResidentBytes(), residentBefore + CBlockPool::kIdleFloor + 8 * kMiB);
+#endif
+  // The pages given back serve again.
+  for (int i = 0; i < 3; ++i) Keep(10 * kMiB);
+  for (int i = 0; i < 20000; ++i) Keep(40);
+}
+
+// Under a bound, a request that needs a new region beyond it is refused,
+// while the regions held already still serve; lifting the bound lets the
+// pool grow again.
+TEST_F(CBlockPoolTest, ABoundOnWhatIsHeldRefusesOnlyNewRegionsBeyondIt) {
+  Keep(100);
+  const int64_t held = m_pool.Stats().nHeld;
+  m_pool.SetHeldLimit(held + 8 * kMiB);
+  EXPECT_EQ(m_pool.Allocate(9 * kMiB), nullptr);
+  Keep(6 * kMiB);
+  for (int i = 0; i < 1000; ++i) Keep(64);
+  EXPECT_LE(m_pool.Stats().nHeld, held + 8 * kMiB);
+  EXPECT_EQ(m_pool.Allocate(4 * kMiB), nullptr);
+  m_pool.SetHeldLimit(INT64_MAX);
+  Keep(9 * kMiB);
 }
 
 TEST_F(CBlockPoolTest, RefusesWhatNoRegionCouldHold) {

@@ -12,16 +12,18 @@
 // page of its span, so the header of any block is found by rounding its
 // address down to the page: Free needs no size.
 //
-// Regions are 4 MiB, or as large as a larger block needs. A freed span
-// merges with the free spans beside it and serves the next request of any
-// kind, so that the pages of a text that was let go hold the strings made
-// next; small requests go to the common regions first, so that what lives
-// long does not keep the large regions from going back. A region that
-// becomes wholly free goes back to the system once the free spans would
-// otherwise hold more than twice the bytes in use, or kIdleFloor if that is
-// more: the same work done again finds its storage, and after a large file
-// is replaced by a small one the pool keeps little beyond the floor and
-// what the small one uses.
+// Regions are 4 MiB, or as large as a larger block needs, mapped from the
+// system directly. A freed span merges with the free spans beside it and
+// serves the next request of any kind, so that the pages of a text that was
+// let go hold the strings made next; small requests go to the common
+// regions first, so that what lives long does not keep the large regions
+// from going back. Once the free spans would hold more than twice the bytes
+// in use, or kIdleFloor if that is more, a region that became wholly free
+// goes back to the system, and then the pages of the other free spans do
+// (their address space stays, for the spans they join): the same work done
+// again finds its storage, and after a large file is replaced by a small
+// one the pool's memory is little beyond the floor and what the small one
+// uses, though a few blocks that live long still sit in large regions.
 class CBlockPool {
  public:
   struct SStats {
@@ -30,6 +32,9 @@ class CBlockPool {
     int64_t nInUse;
     // Bytes taken from the system and not given back.
     int64_t nHeld;
+    // Of those, the bytes of free spans whose memory went back to the
+    // system, their address space kept.
+    int64_t nPurged;
   };
 
   // A page; also the alignment of every region.
@@ -47,6 +52,10 @@ class CBlockPool {
   // A block from this pool's Allocate; null is ignored.
   void Free(void* p);
   SStats Stats() const;
+  // From now on no region is taken that would make the pool hold more than
+  // `bytes` bytes; INT64_MAX lifts the bound. What the pool holds already
+  // stays.
+  void SetHeldLimit(int64_t bytes) { m_nHeldLimit = bytes; }
   // Gives every region back to the system; only once every block is
   // freed. The pool has no destructor: the program's pool outlives every
   // static object that gives storage back at exit.
@@ -81,9 +90,16 @@ class CBlockPool {
     bool bListed;
     // Of a region made for a block larger than a common region.
     bool bBig;
+    // Free: every page but the first was given back to the system.
+    bool bPurged;
+    // Some pages but the first may have been given back (a purged span, or
+    // one merged with a purged one): they are committed before use.
+    bool bMayBePurged;
 
     char* Bytes() { return reinterpret_cast<char*>(this); }
     int64_t SizeBytes() const { return nPages * kPageBytes; }
+    // The bytes after the first page, which a purge gives back.
+    int64_t InteriorBytes() const { return (nPages - 1) * kPageBytes; }
     SSpan* Next() { return reinterpret_cast<SSpan*>(Bytes() + SizeBytes()); }
     SSpan* Prev() { return reinterpret_cast<SSpan*>(Bytes() - nPrevPages * kPageBytes); }
     bool IsRegion() const { return nPrevPages == 0 && bLast; }
@@ -118,8 +134,13 @@ class CBlockPool {
   void TrimIdle();
   void ReleaseWholeRegions(int bin, bool onlyBeyondTheBound);
   void ReleaseRegion(SSpan* region);
+  // Gives the memory of free spans back to the system, their address space
+  // kept, while the free spans that keep their memory hold more than they
+  // may.
+  void PurgeIdle();
+  void Purge(SSpan* span);
+  void ForgetPurge(SSpan* span);
   static SSpan* ShortestFit(SSpan* first, int64_t pages);
-  static SSpan* Lowest(SSpan* first);
   static int BinOf(const SSpan* span);
   // The slabs kept empty at the head of their class go back to the spans.
   void FreeEmptySlabs();
@@ -132,10 +153,15 @@ class CBlockPool {
   // For each size class, its slabs with room, the one handing out first.
   SSpan* m_pSlabs[kClassCount] = {};
   SSpan* m_pBins[kBinCount] = {};
+  // Bit n is set when bin n, one of the bins of spans shorter than
+  // kLongBin pages, holds a span.
+  uint32_t m_nShortBins = 0;
   int64_t m_nInUse = 0;
   int64_t m_nHeld = 0;
-  // Bytes in free spans.
+  // Bytes in free spans, and of those the bytes given back to the system.
   int64_t m_nIdle = 0;
+  int64_t m_nPurged = 0;
+  int64_t m_nHeldLimit = INT64_MAX;
 };
 
 // The common cases inline: a block of a slab with room taken, or given back

@@ -1,4 +1,6 @@
-#include "text/block_pool.h"
+#include "storage/block_pool.h"
+
+#include "storage/system_pages.h"
 
 #include <cstddef>
 #include <cstdint>
@@ -134,33 +136,50 @@ int CBlockPool::BinOf(const SSpan* span) {
 }
 
 void CBlockPool::Bin(SSpan* span) {
-  SSpan*& first = m_pBins[BinOf(span)];
+  const int bin = BinOf(span);
+  SSpan*& first = m_pBins[bin];
   span->pPrev = nullptr;
   span->pNext = first;
   if (first != nullptr) first->pPrev = span;
   first = span;
+  if (bin < kLongBin) m_nShortBins |= uint32_t(1) << bin;
 }
 
 void CBlockPool::Unbin(SSpan* span) {
-  if (span->pPrev != nullptr)
+  if (span->pPrev != nullptr) {
     span->pPrev->pNext = span->pNext;
-  else
-    m_pBins[BinOf(span)] = span->pNext;
+  } else {
+    const int bin = BinOf(span);
+    m_pBins[bin] = span->pNext;
+    if (span->pNext == nullptr && bin < kLongBin) m_nShortBins &= ~(uint32_t(1) << bin);
+  }
   if (span->pNext != nullptr) span->pNext->pPrev = span->pPrev;
 }
 
 CBlockPool::SSpan* CBlockPool::TakeSpan(int64_t pages) {
   SSpan* span = nullptr;
-  for (int64_t bin = pages; bin < kLongBin && span == nullptr; ++bin) span = Lowest(m_pBins[bin]);
+  // The shortest bin with a span long enough, found by its bit; the span
+  // freed last in it, whose pages are likeliest still in the cache.
+  if (pages < kLongBin) {
+    const uint32_t longEnough = m_nShortBins & ~((uint32_t(1) << pages) - 1);
+    if (longEnough != 0) span = m_pBins[__builtin_ctz(longEnough)];
+  }
   if (span == nullptr) span = ShortestFit(m_pBins[kLongBin], pages);
   if (span == nullptr) span = ShortestFit(m_pBins[kBigBin], pages);
   if (span != nullptr) {
+    // The pages taken, and the first page of what is left, must be usable.
+    const int64_t used = span->nPages > pages ? pages + 1 : pages;
+    if (span->bMayBePurged && !system_pages::Commit(span->Bytes(), used * kPageBytes))
+      return nullptr;
     Unbin(span);
   } else {
     span = NewRegion(pages);
     if (span == nullptr) return nullptr;
   }
   m_nIdle -= span->SizeBytes();
+  const bool purged = span->bPurged;
+  const bool mayBePurged = span->bMayBePurged;
+  ForgetPurge(span);
   if (span->nPages > pages) {
     SSpan* rest = reinterpret_cast<SSpan*>(span->Bytes() + pages * kPageBytes);
     rest->nKind = kFree;
@@ -168,6 +187,11 @@ CBlockPool::SSpan* CBlockPool::TakeSpan(int64_t pages) {
     rest->nPrevPages = static_cast<int32_t>(pages);
     rest->bLast = span->bLast;
     rest->bBig = span->bBig;
+    // The rest's first page now holds its header; the pages after it are
+    // as they were.
+    rest->bPurged = purged;
+    rest->bMayBePurged = mayBePurged;
+    if (purged) m_nPurged += rest->InteriorBytes();
     if (!rest->bLast) rest->Next()->nPrevPages = rest->nPages;
     span->nPages = static_cast<int32_t>(pages);
     span->bLast = false;
@@ -179,11 +203,13 @@ CBlockPool::SSpan* CBlockPool::TakeSpan(int64_t pages) {
 
 CBlockPool::SSpan* CBlockPool::NewRegion(int64_t pages) {
   const int64_t regionPages = pages > kRegionPages ? pages : kRegionPages;
-  void* memory = ::operator new(static_cast<std::size_t>(regionPages * kPageBytes),
-                                std::align_val_t(kPageBytes), std::nothrow);
+  if (m_nHeld > m_nHeldLimit - regionPages * kPageBytes) return nullptr;
+  void* memory = system_pages::Map(regionPages * kPageBytes, kPageBytes);
   if (memory == nullptr) return nullptr;
   SSpan* span = static_cast<SSpan*>(memory);
   span->nKind = kFree;
+  span->bPurged = false;
+  span->bMayBePurged = false;
   span->nPages = static_cast<int32_t>(regionPages);
   span->nPrevPages = 0;
   span->bLast = true;
@@ -193,20 +219,30 @@ CBlockPool::SSpan* CBlockPool::NewRegion(int64_t pages) {
   return span;
 }
 
+// A span merged of purged and used pages counts as not purged: a later purge
+// gives back what it holds again.
 void CBlockPool::FreeSpan(SSpan* span) {
   span->nKind = kFree;
+  span->bPurged = false;
+  span->bMayBePurged = false;
   m_nIdle += span->SizeBytes();
   if (!span->bLast && span->Next()->nKind == kFree) {
     SSpan* next = span->Next();
     Unbin(next);
+    const bool nextMayBePurged = next->bMayBePurged;
+    ForgetPurge(next);
     span->nPages += next->nPages;
     span->bLast = next->bLast;
+    span->bMayBePurged = nextMayBePurged;
   }
   if (span->nPrevPages > 0 && span->Prev()->nKind == kFree) {
     SSpan* prev = span->Prev();
     Unbin(prev);
+    const bool mayBePurged = prev->bMayBePurged || span->bMayBePurged;
+    ForgetPurge(prev);
     prev->nPages += span->nPages;
     prev->bLast = span->bLast;
+    prev->bMayBePurged = mayBePurged;
     span = prev;
   }
   if (!span->bLast) span->Next()->nPrevPages = span->nPages;
@@ -214,16 +250,30 @@ void CBlockPool::FreeSpan(SSpan* span) {
 }
 
 bool CBlockPool::MayRelease() const {
-  return m_nIdle > (2 * m_nInUse > kIdleFloor ? 2 * m_nInUse : kIdleFloor);
+  return m_nIdle - m_nPurged > (2 * m_nInUse > kIdleFloor ? 2 * m_nInUse : kIdleFloor);
 }
 
-// Of spans of one length, the one at the lowest address: what is made for a
-// long time then gathers in few regions and keeps few from going back.
-CBlockPool::SSpan* CBlockPool::Lowest(SSpan* first) {
-  SSpan* lowest = first;
-  for (SSpan* span = first; span != nullptr; span = span->pNext)
-    if (span < lowest) lowest = span;
-  return lowest;
+void CBlockPool::ForgetPurge(SSpan* span) {
+  if (span->bPurged) m_nPurged -= span->InteriorBytes();
+  span->bPurged = false;
+  span->bMayBePurged = false;
+}
+
+void CBlockPool::Purge(SSpan* span) {
+  system_pages::Purge(span->Bytes() + kPageBytes, span->InteriorBytes());
+  span->bPurged = true;
+  span->bMayBePurged = true;
+  m_nPurged += span->InteriorBytes();
+}
+
+// The longest spans first, which give back the most for one call.
+void CBlockPool::PurgeIdle() {
+  for (int bin = kBinCount - 1; bin >= 2; --bin) {
+    for (SSpan* span = m_pBins[bin]; span != nullptr; span = span->pNext) {
+      if (!MayRelease()) return;
+      if (!span->bPurged) Purge(span);
+    }
+  }
 }
 
 CBlockPool::SSpan* CBlockPool::ShortestFit(SSpan* first, int64_t pages) {
@@ -236,16 +286,18 @@ CBlockPool::SSpan* CBlockPool::ShortestFit(SSpan* first, int64_t pages) {
 
 // A wholly free common region is a span of kRegionPages pages, so it lies in
 // the long bin. The regions of large blocks go first.
+// A region whose pages were given back goes too, since that costs nothing.
 void CBlockPool::TrimIdle() {
   FreeEmptySlabs();
   for (int bin : {kBigBin, kLongBin}) ReleaseWholeRegions(bin, true);
+  if (MayRelease()) PurgeIdle();
 }
 
 void CBlockPool::ReleaseWholeRegions(int bin, bool onlyBeyondTheBound) {
   for (SSpan* span = m_pBins[bin]; span != nullptr;) {
-    if (onlyBeyondTheBound && !MayRelease()) return;
     SSpan* next = span->pNext;
-    if (span->IsRegion()) ReleaseRegion(span);
+    if (span->IsRegion() && (!onlyBeyondTheBound || span->bPurged || MayRelease()))
+      ReleaseRegion(span);
     span = next;
   }
 }
@@ -261,12 +313,13 @@ void CBlockPool::FreeEmptySlabs() {
 
 void CBlockPool::ReleaseRegion(SSpan* region) {
   Unbin(region);
+  ForgetPurge(region);
   m_nIdle -= region->SizeBytes();
   m_nHeld -= region->SizeBytes();
-  ::operator delete(region, std::align_val_t(kPageBytes));
+  system_pages::Unmap(region, region->SizeBytes());
 }
 
-CBlockPool::SStats CBlockPool::Stats() const { return {m_nInUse, m_nHeld}; }
+CBlockPool::SStats CBlockPool::Stats() const { return {m_nInUse, m_nHeld, m_nPurged}; }
 
 void CBlockPool::ReleaseAll() {
   FreeEmptySlabs();

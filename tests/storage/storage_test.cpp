@@ -1,0 +1,129 @@
+#include "storage/storage.h"
+
+#include "storage/available_memory.h"
+
+#include <gtest/gtest.h>
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <new>
+
+namespace {
+
+constexpr int64_t kMiB = int64_t(1) << 20;
+
+TEST(StorageTest, TheHookFailsTheNthRequestOnce) {
+  SetAllocFailureHook(2);
+  void* first = TakeStorage(8);
+  void* second = TakeStorage(8);
+  void* third = TakeStorage(8);
+  SetAllocFailureHook(0);
+  EXPECT_NE(first, nullptr);
+  EXPECT_EQ(second, nullptr);
+  EXPECT_NE(third, nullptr);
+  ReturnStorage(first);
+  ReturnStorage(third);
+}
+
+// A class without a base that takes the pooled allocation functions.
+class CPlain {
+ public:
+  QUORVANE_POOLED_OPERATORS
+  double m_dValue = 1.5;
+};
+
+TEST(StorageTest, PooledOperatorsAnswerAnExhaustedHeapByTheirForm) {
+  SetAllocFailureHook(1);
+  EXPECT_EQ(new (std::nothrow) CPlain, nullptr);
+  SetAllocFailureHook(1);
+  EXPECT_THROW(new CPlain, std::bad_alloc);
+  SetAllocFailureHook(0);
+
+  CPlain* plain = new (std::nothrow) CPlain;
+  ASSERT_NE(plain, nullptr);
+  EXPECT_EQ(plain->m_dValue, 1.5);
+  SAllocStats stats = {};
+  if (GetAllocStats(&stats)) {
+    EXPECT_GE(stats.nInUse, int64_t(sizeof(CPlain)));
+  }
+  delete plain;
+}
+
+class StorageBudgetTest : public testing::Test {
+ protected:
+  void TearDown() override { SetAvailableMemoryProbe(nullptr); }
+
+  static int64_t SixtyFourMiB() { return 64 * kMiB; }
+  static int64_t Nothing() { return 0; }
+};
+
+// With 64 MiB available, a budget allows 48 MiB more than was held when it
+// began, and nothing beyond once it has ended.
+TEST_F(StorageBudgetTest, ABudgetRefusesWhatGoesBeyondThreeQuartersOfTheAvailable) {
+  SetAvailableMemoryProbe(&SixtyFourMiB);
+  void* first = nullptr;
+  void* second = nullptr;
+  {
+    // Allows weighs what is in use; the pool's free storage held at the
+    // start is room too.
+    SAllocStats stats = {};
+    const int64_t spare = GetAllocStats(&stats) ? stats.nHeld - stats.nInUse : 0;
+    const CStorageBudget budget;
+    EXPECT_TRUE(budget.Allows(40 * kMiB));
+    EXPECT_FALSE(budget.Allows(49 * kMiB + spare));
+    EXPECT_FALSE(budget.Allows(-1));
+    first = TakeStorage(40 * kMiB);
+    EXPECT_NE(first, nullptr);
+    EXPECT_FALSE(budget.Allows(9 * kMiB + spare));
+    EXPECT_EQ(TakeStorage(12 * kMiB), nullptr);
+    {
+      // An inner budget, though it sees 48 MiB more to come, keeps the
+      // outer one's bound.
+      const CStorageBudget inner;
+      EXPECT_FALSE(inner.Allows(12 * kMiB));
+      EXPECT_EQ(TakeStorage(12 * kMiB), nullptr);
+    }
+    EXPECT_EQ(TakeStorage(12 * kMiB), nullptr);
+  }
+  second = TakeStorage(12 * kMiB);
+  EXPECT_NE(second, nullptr);
+  ReturnStorage(first);
+  ReturnStorage(second);
+}
+
+TEST_F(StorageBudgetTest, NothingAvailableRefusesAllButWhatIsHeldAlready) {
+  SetAvailableMemoryProbe(&Nothing);
+  SAllocStats stats = {};
+  const int64_t spare = GetAllocStats(&stats) ? stats.nHeld - stats.nInUse : 0;
+  const CStorageBudget budget;
+  EXPECT_FALSE(budget.Allows(spare + 1));
+  EXPECT_EQ(TakeStorage(8 * kMiB), nullptr);
+}
+
+// The system's figure heeds the process's own limits: in a child limited to
+// its address space now and 256 MiB more, no more than that is available.
+TEST(AvailableMemoryTest, TheAddressSpaceLimitBoundsTheFigure) {
+  EXPECT_GT(AvailableMemory(), 0);
+  std::fflush(nullptr);
+  const pid_t child = fork();
+  ASSERT_GE(child, 0);
+  if (child == 0) {
+    std::FILE* statm = std::fopen("/proc/self/statm", "r");
+    unsigned long long pages = 0;
+    if (statm == nullptr || std::fscanf(statm, "%llu", &pages) != 1) _exit(2);
+    std::fclose(statm);
+    const rlim_t limit = pages * sysconf(_SC_PAGESIZE) + 256 * kMiB;
+    const rlimit rl = {limit, limit};
+    if (setrlimit(RLIMIT_AS, &rl) != 0) _exit(2);
+    const int64_t available = AvailableMemory();
+    _exit(available > 0 && available <= 256 * kMiB ? 0 : 1);
+  }
+  int status = 0;
+  ASSERT_EQ(waitpid(child, &status, 0), child);
+  ASSERT_TRUE(WIFEXITED(status));
+  EXPECT_EQ(WEXITSTATUS(status), 0);
+}
+
+}  // namespace
