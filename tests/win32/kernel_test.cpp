@@ -1,9 +1,11 @@
 #include "win32/win32.h"
 
 #include <gtest/gtest.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <csignal>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -176,13 +178,25 @@ TEST_F(KernelTest, RefusedOpensAndDeadHandles) {
 }
 
 TEST_F(KernelTest, FailedWriteIsReportedWithWhatWasWritten) {
-  // A device that refuses every byte: the write must not be taken as done.
-  HANDLE full = CreateFileA("/dev/full", GENERIC_WRITE, 0, nullptr, OPEN_EXISTING, 0, nullptr);
-  if (full == INVALID_HANDLE_VALUE) GTEST_SKIP() << "no /dev/full";
+  // A file that may not grow beyond two bytes: the write stops after them
+  // and must not be taken as done. Without the signal's default action the
+  // refused write fails with EFBIG instead of ending the process.
+  std::string path = Path("limited");
+  HANDLE h = CreateFileA(path.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, 0, nullptr);
+  ASSERT_NE(h, INVALID_HANDLE_VALUE);
+  struct rlimit saved;
+  ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &saved), 0);
+  struct rlimit limited = saved;
+  limited.rlim_cur = 2;
+  void (*savedHandler)(int) = std::signal(SIGXFSZ, SIG_IGN);
+  ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &limited), 0);
   DWORD written = 99;
-  EXPECT_FALSE(WriteFile(full, "abc", 3, &written, nullptr));
-  EXPECT_EQ(written, 0u);
-  EXPECT_TRUE(CloseHandle(full));
+  const BOOL ok = WriteFile(h, "abc", 3, &written, nullptr);
+  setrlimit(RLIMIT_FSIZE, &saved);
+  std::signal(SIGXFSZ, savedHandler);
+  EXPECT_FALSE(ok);
+  EXPECT_EQ(written, 2u);
+  EXPECT_TRUE(CloseHandle(h));
 }
 
 TEST_F(KernelTest, FileSizeGivesTheHighDword) {
