@@ -70,7 +70,10 @@ env PATH="$decoy:/usr/bin:/bin" XDG_DATA_HOME="$gui_tmp/no-home" XDG_DATA_DIRS="
 }
 gui_wid=$(timeout "$gui_timeout" xdotool search --sync --onlyvisible --name '^Quorvane$' |
   head -n 1) || true
-[ -n "$gui_wid" ] || gui_fail "the desktop entry started no window named Quorvane"
+[ -n "$gui_wid" ] || {
+  cat "$gui_tmp/launch.log" >&2
+  gui_fail "the desktop entry started no window named Quorvane"
+}
 [ ! -e "$decoy/ran" ] || gui_fail "the desktop entry started the quorvane on PATH"
 gui_pid=$(xdotool getwindowpid "$gui_wid")
 launched=$(readlink "/proc/$gui_pid/exe")
