@@ -2,8 +2,8 @@
 # The packages are reproducible: the Debian package and the Windows zip of
 # this build are byte for byte those that a copy of the checkout at another
 # path gives, built later from nothing with the README's presets (release,
-# mingw). The copy holds the files git knows of (committed or not) and the
-# history, which dates the packages.
+# mingw) and packed in another time zone. The copy holds the files git
+# knows of (committed or not) and the history, which dates the packages.
 #
 #   reproducible.sh SOURCE_DIR BUILD_DIR [WINDOWS_BUILD_DIR]
 set -euo pipefail
@@ -31,9 +31,11 @@ run() {
   }
 }
 
-# package GENERATOR BUILD_DIR OUTPUT_DIR: prints the package CPack made.
+# package GENERATOR BUILD_DIR OUTPUT_DIR [TZ]: prints the package CPack made.
 package() {
-  run cpack --config "$2/CPackConfig.cmake" -G "$1" -B "$3"
+  local zone=()
+  [ -z "${4:-}" ] || zone=(TZ="$4")
+  run env "${zone[@]}" cpack --config "$2/CPackConfig.cmake" -G "$1" -B "$3"
   find "$3" -maxdepth 1 -name '*.deb' -o -maxdepth 1 -name '*.zip' | head -n 1
 }
 
@@ -55,13 +57,13 @@ same() {
 built=()
 (cd "$copy" && run cmake --preset release && run cmake --build build/release -j "$jobs")
 deb=$(package DEB "$build" "$work/deb")
-same deb "$deb" "$(package DEB "$copy/build/release" "$work/deb-copy")"
+same deb "$deb" "$(package DEB "$copy/build/release" "$work/deb-copy" JST-9)"
 built+=("$(basename "$deb")")
 
 if [ -n "$windows_build" ]; then
   (cd "$copy" && run cmake --preset mingw && run cmake --build build/mingw -j "$jobs")
   zip=$(package ZIP "$windows_build" "$work/zip")
-  same zip "$zip" "$(package ZIP "$copy/build/mingw" "$work/zip-copy")"
+  same zip "$zip" "$(package ZIP "$copy/build/mingw" "$work/zip-copy" JST-9)"
   built+=("$(basename "$zip")")
 fi
 echo "PASS: ${built[*]}: the same bytes from '$copy', built again"
