@@ -1,8 +1,11 @@
 #!/usr/bin/env bash
 # The Debian package of the build, as CPack makes it: its name, exactly the
-# expected files under /usr, dependencies that include the GTK library, a
-# Japanese font recommended for the menus, and no lintian error or warning. Installed by dpkg into a private root, then
-# again over itself, it holds those files; removed, it leaves none behind.
+# expected files under /usr, dependencies that include the GTK library and a
+# Japanese font for the menus, a desktop entry that starts /usr/bin/quorvane,
+# a machine-readable copyright file with the Expat licence, no lintian error
+# or warning and no hardening tag even among lintian's pedantic and
+# informational ones. Installed by dpkg into a private root, then again over
+# itself, it holds those files; removed, it leaves none behind.
 #
 #   debian_package.sh BUILD_DIR VERSION EXPECTED_FILES
 set -euo pipefail
@@ -33,13 +36,22 @@ for library in libc6 libgtk-3-0; do
     fail "the package does not depend on $library: $depends"
 done
 
-recommends=$(dpkg-deb -f "$deb" Recommends)
-[[ "$recommends" == *fonts-japanese-gothic* ]] || fail "the package recommends no Japanese font"
+[[ ", $depends," == *", fonts-ipafont-gothic | fonts-japanese-gothic,"* ]] ||
+  fail "the package does not depend on a Japanese font: $depends"
 
-lintian --fail-on error,warning "$deb" >"$work/lintian.log" 2>&1 || {
+dpkg-deb -x "$deb" "$work/contents"
+grep -qx 'Exec="/usr/bin/quorvane"' "$work/contents/usr/share/applications/"*.desktop ||
+  fail "the desktop entry does not start /usr/bin/quorvane: $(grep Exec "$work/contents/usr/share/applications/"*.desktop)"
+copyright="$work/contents/usr/share/doc/quorvane/copyright"
+head -n 1 "$copyright" | grep -qx 'Format: https://www.debian.org/doc/packaging-manuals/copyright-format/1.0/' ||
+  fail "the copyright file is not in the machine-readable format"
+grep -qx 'License: Expat' "$copyright" || fail "the copyright file names no Expat licence"
+
+lintian --fail-on error,warning --pedantic --display-info "$deb" >"$work/lintian.log" 2>&1 || {
   cat "$work/lintian.log" >&2
   fail "lintian found errors or warnings"
 }
+! grep -E ' hardening-' "$work/lintian.log" || fail "lintian names missing hardening"
 
 # A root of its own: dpkg's database there starts empty, so the package's
 # dependencies are not looked for, and nothing it does reaches this system.
@@ -65,5 +77,6 @@ done
 dpkg_in_root --remove quorvane
 left=$(files_in_root)
 [ -z "$left" ] || fail "removing the package left: $left"
-echo "PASS: $(basename "$deb"), $(wc -l <"$expected") files, Depends: $depends; lintian clean;" \
+echo "PASS: $(basename "$deb"), $(wc -l <"$expected") files, Depends: $depends; lintian clean," \
+  "no hardening tag;" \
   "installed twice and removed without a trace"

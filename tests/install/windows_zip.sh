@@ -1,11 +1,13 @@
 #!/usr/bin/env bash
 # The Windows download, as CPack makes it from the MinGW build: a zip of
-# quorvane.exe, the sample price file and a read-me (UTF-8 with a byte
-# order mark and Windows line ends, so that Notepad reads it right). The
-# exe in it is a GUI-subsystem program that imports the real Windows
-# libraries, and it carries the icon at every size, a version resource with the
-# project's version, and a manifest that names the supported Windows
-# versions and leaves the ANSI code page the system's own.
+# quorvane.exe, the sample price file, a read-me (UTF-8 with a byte order
+# mark and Windows line ends, so that Notepad reads it right) and the
+# licence (Windows line ends). The exe in it is a GUI-subsystem program that
+# imports the real Windows libraries, asks for address space randomisation
+# with a 64-bit base and for data pages that do not execute, and carries
+# the icon at every size, a version resource with the project's version,
+# and a manifest that names the supported Windows versions and leaves the
+# ANSI code page the system's own.
 #
 #   windows_zip.sh MINGW_BUILD_DIR
 set -euo pipefail
@@ -28,7 +30,7 @@ name=quorvane-$version-win64
 zip="$work/package/$name.zip"
 [ -f "$zip" ] || fail "no $name.zip: $(ls "$work/package")"
 listing=$(cmake -E tar tf "$zip" | LC_ALL=C sort | tr '\n' ' ')
-[ "$listing" = "$name/README.txt $name/quorvane.exe $name/sample.tsv " ] ||
+[ "$listing" = "$name/LICENSE.txt $name/README.txt $name/quorvane.exe $name/sample.tsv " ] ||
   fail "the zip holds other files: $listing"
 (cd "$work" && cmake -E tar xf "$zip")
 cmp -s "$work/$name/sample.tsv" "$(dirname "$0")/../../data/sample.tsv" || fail "another sample.tsv"
@@ -36,10 +38,20 @@ readme="$work/$name/README.txt"
 [ "$(head -c 3 "$readme" | od -An -tx1 | tr -d ' ')" = efbbbf ] || fail "the read-me has no byte order mark"
 [ "$(grep -c $'\r$' "$readme")" = "$(wc -l <"$readme")" ] || fail "the read-me has lines without CR LF"
 grep -q "$version" "$readme" || fail "the read-me does not name version $version"
+licence="$work/$name/LICENSE.txt"
+[ "$(grep -c $'\r$' "$licence")" = "$(wc -l <"$licence")" ] || fail "the licence has lines without CR LF"
+tr -d '\r' <"$licence" | cmp -s - "$(dirname "$0")/../../LICENSE" || fail "LICENSE.txt is not LICENSE"
 
 exe=$work/$name/quorvane.exe
 x86_64-w64-mingw32-objdump -p "$exe" >"$work/headers.txt" || fail "objdump cannot read the exe"
 grep -q 'Subsystem.*00000002' "$work/headers.txt" || fail "the exe is not a GUI-subsystem program"
+characteristics=$(sed -n 's/^DllCharacteristics[[:space:]]*//p' "$work/headers.txt")
+# IMAGE_DLLCHARACTERISTICS_HIGH_ENTROPY_VA, _DYNAMIC_BASE and _NX_COMPAT.
+(((0x$characteristics & 0x160) == 0x160)) ||
+  fail "the exe lacks ASLR with a 64-bit base or DEP: DllCharacteristics $characteristics"
+# Randomising the base needs the relocations (data directory entry 5).
+grep -Eq '^Entry 5 [0-9a-f]+ 0*[1-9a-f][0-9a-f]* Base Relocation Directory' "$work/headers.txt" ||
+  fail "the exe has no base relocations"
 for dll in USER32 GDI32 comdlg32 KERNEL32; do
   grep -qi "DLL Name: $dll.dll" "$work/headers.txt" || fail "the exe does not import $dll.dll"
 done
@@ -66,4 +78,5 @@ for os in e2011457-1546-43c5-a5fe-008deee3d3f0 35138b9a-5d96-4fbd-8e2d-a2440225f
 done
 expect 'requestedExecutionLevel level=""asInvoker""' "the asInvoker execution level"
 ! grep -q '<activeCodePage' "$resources" || fail "the manifest sets an active code page"
-echo "PASS: $name.zip: README.txt quorvane.exe sample.tsv; a GUI program with its icon, version $version and manifest"
+echo "PASS: $name.zip: LICENSE.txt README.txt quorvane.exe sample.tsv; a GUI program with" \
+  "ASLR and DEP, its icon, version $version and manifest"
