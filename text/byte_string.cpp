@@ -204,7 +204,9 @@ bool CByteString::SetAt(int32_t pos, char c) {
 
 int32_t CByteString::LastIndex() const { return m_nLength - 1; }
 
-bool CByteString::Reallocate(int32_t bytes, int32_t keep) {
+// Kept out of Resize, so that a length that stays within the storage, the
+// common case of appending, saves no registers for the allocation.
+[[gnu::noinline]] bool CByteString::Reallocate(int32_t bytes, int32_t keep) {
   if (bytes < 0) return false;
   if (bytes == 0) return Clear();
   if (bytes == m_nCapacity) return true;
