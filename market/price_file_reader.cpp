@@ -16,6 +16,10 @@
 namespace {
 
 constexpr int32_t kRecordFields = 7;
+// The separators, with their lengths, so that no line measures them again.
+constexpr char kLineEnd[] = "\n";
+constexpr char kFieldSeparator[] = "\t";
+constexpr int32_t kSeparatorBytes = 1;
 
 // The least that splitting a text into lines takes: a string and a list slot
 // for every line, and the bytes of the lines themselves.
@@ -63,7 +67,7 @@ bool ReadRecords(CByteString* text, CPriceSeries* series, const CStorageBudget& 
   if (text->ReplaceAll("\r\n", "\n") == 0 && text->Find("\r\n") >= 0) return false;
   if (text->Length() == 0) return true;
   if (!LinesFit(text, budget)) return false;
-  CStringList* lines = text->Split("\n");
+  CStringList* lines = text->Split(kLineEnd, kSeparatorBytes);
   if (lines == nullptr) return false;
   // The lines hold copies of the text; giving its storage back now keeps the
   // peak memory of a large file lower.
@@ -75,7 +79,7 @@ bool ReadRecords(CByteString* text, CPriceSeries* series, const CStorageBudget& 
     if (line == nullptr) {
       complete = false;
     } else if (line->Length() > 0) {
-      CStringList* fields = line->Split("\t");
+      CStringList* fields = line->Split(kFieldSeparator, kSeparatorBytes);
       if (fields == nullptr)
         complete = false;
       else if (fields->Count() == kRecordFields)

@@ -9,6 +9,8 @@ namespace {
 
 bool IsSpace(char c) { return c == ' ' || (c >= '\t' && c <= '\r'); }
 bool IsDigit(char c) { return c >= '0' && c <= '9'; }
+// The value of a digit; above 9 for any other byte.
+uint32_t DigitValue(char c) { return uint32_t(static_cast<unsigned char>(c)) - '0'; }
 
 const char* SkipSpace(const char* p) {
   while (IsSpace(*p)) ++p;
@@ -50,6 +52,23 @@ int64_t DecimalExponent(const char* p, const char* end) {
   return exponent;
 }
 
+// The numbers that the exact path cannot give: more significant digits
+// than a double holds exactly, or a power of ten beyond the exact ones.
+// `start` is the first digit or the point, `end` just past the number; the
+// result is the magnitude. Kept apart so that the common path, which needs
+// no call, saves no registers for this one.
+[[gnu::noinline]] double ParseGeneral(const char* start, const char* end) {
+  double value = 0.0;
+  std::from_chars_result r = std::from_chars(start, end, value, std::chars_format::general);
+  if (r.ec == std::errc::result_out_of_range) {
+    // from_chars leaves the value alone when it does not fit; whether it
+    // overflowed or underflowed follows from the decimal exponent of the
+    // leading non-zero digit.
+    value = DecimalExponent(start, end) > 0 ? std::numeric_limits<double>::infinity() : 0.0;
+  }
+  return value;
+}
+
 // The powers of ten that a double holds exactly.
 constexpr double kExactPowers[] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,
                                    1e8,  1e9,  1e10, 1e11, 1e12, 1e13, 1e14, 1e15,
@@ -65,16 +84,17 @@ int32_t ParseInteger(const char* text) {
   const char* p = SkipSpace(text);
   bool negative = false;
   if (*p == '+' || *p == '-') negative = *p++ == '-';
-  // Accumulate the magnitude in 64 bits and stop growing it once it is past
-  // the 32-bit range, so that any number of digits is safe.
-  const int64_t limit = int64_t(std::numeric_limits<int32_t>::max()) + 1;
-  int64_t magnitude = 0;
-  for (; IsDigit(*p); ++p) {
-    if (magnitude <= limit) magnitude = magnitude * 10 + (*p - '0');
+  // The magnitude grows in 64 bits, and the digits after it passes the
+  // 32-bit range change nothing, so that any number of digits is safe.
+  const uint64_t limit = uint64_t(std::numeric_limits<int32_t>::max()) + 1;
+  uint64_t magnitude = 0;
+  for (uint32_t d; (d = DigitValue(*p)) <= 9; ++p) {
+    magnitude = magnitude * 10 + d;
+    if (magnitude >= limit) break;
   }
   if (negative)
     return magnitude >= limit ? std::numeric_limits<int32_t>::min()
-                              : static_cast<int32_t>(-magnitude);
+                              : static_cast<int32_t>(-static_cast<int64_t>(magnitude));
   return magnitude >= limit ? std::numeric_limits<int32_t>::max() : static_cast<int32_t>(magnitude);
 }
 
@@ -93,18 +113,18 @@ double ParseDecimal(const char* text) {
   // significant digits, when it is not used.
   const char* start = p;
   uint64_t significand = 0;
-  for (; IsDigit(*p); ++p) significand = significand * 10 + uint64_t(*p - '0');
+  for (uint32_t d; (d = DigitValue(*p)) <= 9; ++p) significand = significand * 10 + d;
   int64_t digits = p - start;
   int64_t exponent = 0;
   if (*p == '.') {
     const char* fraction = ++p;
-    for (; IsDigit(*p); ++p) significand = significand * 10 + uint64_t(*p - '0');
+    for (uint32_t d; (d = DigitValue(*p)) <= 9; ++p) significand = significand * 10 + d;
     exponent = fraction - p;
     digits += p - fraction;
   }
   if (digits == 0) return 0.0;
   const char* end = p;
-  if (*p == 'e' || *p == 'E') {
+  if ((*p | 0x20) == 'e') {
     const char* q = p + 1;
     bool negativeExponent = false;
     if (*q == '+' || *q == '-') negativeExponent = *q++ == '-';
@@ -122,19 +142,13 @@ double ParseDecimal(const char* text) {
       if (*z == '0') --significantDigits;
   }
 
-  double value = 0.0;
+  double value;
   if (significantDigits <= kExactDigits && exponent >= -kLargestExactPower &&
       exponent <= kLargestExactPower) {
     const double m = static_cast<double>(significand);
     value = exponent < 0 ? m / kExactPowers[-exponent] : m * kExactPowers[exponent];
-    return negative ? -value : value;
-  }
-  std::from_chars_result r = std::from_chars(start, end, value, std::chars_format::general);
-  if (r.ec == std::errc::result_out_of_range) {
-    // from_chars leaves the value alone when it does not fit; whether it
-    // overflowed or underflowed follows from the decimal exponent of the
-    // leading non-zero digit.
-    value = DecimalExponent(start, end) > 0 ? std::numeric_limits<double>::infinity() : 0.0;
+  } else {
+    value = ParseGeneral(start, end);
   }
   return negative ? -value : value;
 }

@@ -5,6 +5,53 @@
 #include <cstring>
 #include <functional>
 
+namespace {
+
+// Copies the first and the last sizeof(Chunk) bytes of `count`, which
+// together are all of them when count is at most twice the chunk.
+template <typename Chunk>
+[[gnu::always_inline]] inline void CopyEnds(char* to, const char* from, int32_t count) {
+  Chunk head;
+  Chunk tail;
+  std::memcpy(&head, from, sizeof head);
+  std::memcpy(&tail, from + count - sizeof tail, sizeof tail);
+  std::memcpy(to, &head, sizeof head);
+  std::memcpy(to + count - sizeof tail, &tail, sizeof tail);
+}
+
+struct SChunk16 {
+  char bytes[16];
+};
+
+// Copies `count` bytes. The pieces a split makes and the appends that
+// rebuild a text are mostly a few dozen bytes or fewer, and such a copy
+// costs less as a few overlapping moves in place than as a call.
+inline void CopyBytes(char* to, const char* from, int32_t count) {
+  if (count < 4) {
+    if (count < 1) return;
+    const char first = from[0];
+    const char middle = from[count / 2];
+    const char last = from[count - 1];
+    to[0] = first;
+    to[count / 2] = middle;
+    to[count - 1] = last;
+  } else if (count < 8) {
+    CopyEnds<uint32_t>(to, from, count);
+  } else if (count <= 16) {
+    CopyEnds<uint64_t>(to, from, count);
+  } else if (count <= 32) {
+    CopyEnds<SChunk16>(to, from, count);
+  } else if (count <= 64) {
+    // The first 32 bytes and the last 32, which overlap.
+    CopyEnds<SChunk16>(to, from, 32);
+    CopyEnds<SChunk16>(to + count - 32, from + count - 32, 32);
+  } else {
+    std::memcpy(to, from, static_cast<size_t>(count));
+  }
+}
+
+}  // namespace
+
 CByteString::CByteString(int32_t length) { Resize(length); }
 
 // While a string is being made its own operations are the ones called, and
@@ -14,7 +61,7 @@ CByteString::CByteString(const char* bytes, int32_t count) {
   if (bytes == nullptr || count < 1 || count == INT32_MAX) return;
   char* storage = static_cast<char*>(AllocBytes(int64_t(count) + 1));
   if (storage == nullptr) return;
-  std::memcpy(storage, bytes, count);
+  CopyBytes(storage, bytes, count);
   storage[count] = 0;
   m_pData = storage;
   m_nCapacity = count + 1;
@@ -106,7 +153,7 @@ bool CByteString::Append(const char* bytes, int32_t count) {
   const int32_t oldLength = m_nLength;
   if (count > INT32_MAX - oldLength) return false;
   if (!Resize(oldLength + count)) return false;
-  std::memcpy(m_pData + oldLength, bytes, count);
+  CopyBytes(m_pData + oldLength, bytes, count);
   return true;
 }
 
@@ -157,7 +204,9 @@ bool CByteString::SetAt(int32_t pos, char c) {
 
 int32_t CByteString::LastIndex() const { return m_nLength - 1; }
 
-bool CByteString::Reallocate(int32_t bytes, int32_t keep) {
+// Kept out of Resize, so that a length that stays within the storage, the
+// common case of appending, saves no registers for the allocation.
+[[gnu::noinline]] bool CByteString::Reallocate(int32_t bytes, int32_t keep) {
   if (bytes < 0) return false;
   if (bytes == 0) return Clear();
   if (bytes == m_nCapacity) return true;

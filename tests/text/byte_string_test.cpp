@@ -244,6 +244,23 @@ TEST(CByteStringTest, ConstructionFormsStartFromEmpty) {
   EXPECT_NE(copy.Data(), fromBytes.Data());
 }
 
+// Short copies are made in place, by bands of length; every length up to
+// past the last band must come through whole.
+TEST(CByteStringTest, EveryShortLengthIsCopiedWhole) {
+  std::string source;
+  for (int32_t i = 0; i < 80; ++i) source += static_cast<char>(1 + i * 7 % 251);
+  for (int32_t length = 1; length <= 80; ++length) {
+    SCOPED_TRACE(length);
+    const CByteString constructed(source.data(), length);
+    EXPECT_EQ(Bytes(constructed), source.substr(0, length));
+    CProbeString appended;
+    ASSERT_TRUE(appended.Append("<"));
+    ASSERT_TRUE(appended.Append(source.data(), length));
+    EXPECT_EQ(Bytes(appended), "<" + source.substr(0, length));
+    EXPECT_TRUE(KeepsInvariants(appended));
+  }
+}
+
 TEST(CByteStringTest, ZeroBytesAreOrdinaryBytes) {
   const std::string bytes = "ab\0cd\0"s;
   CProbeString s(bytes);
