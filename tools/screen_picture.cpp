@@ -127,7 +127,7 @@ bool FindStartPicture(const Picture& shot, int* left, int* top) {
   Picture white;
   white.width = kChartWidth;
   white.height = kChartHeight;
-  white.pixels.assign(static_cast<size_t>(kChartWidth) * kChartHeight, kWhite);
+  white.pixels.assign(static_cast<size_t>(kChartWidth) * kChartHeight, kChartWhite);
   // A white menu bar could extend the white area upwards; the gray below
   // then rules out the places that start too high.
   for (int y = 0; y + kChartHeight < shot.height; ++y) {

@@ -6,11 +6,10 @@
 #include <cstdint>
 #include <vector>
 
+#include "chart/candle_chart.h"
+
 namespace gui {
 
-constexpr int kChartWidth = 500;
-constexpr int kChartHeight = 400;
-constexpr uint32_t kWhite = 0xFFFFFF;
 constexpr uint32_t kGray = 0x808080;
 
 struct Picture {

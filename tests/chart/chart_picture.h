@@ -5,6 +5,7 @@
 #pragma once
 
 #include "canvas/canvas.h"
+#include "chart/candle_chart.h"
 
 #include <gtest/gtest.h>
 
@@ -14,13 +15,13 @@
 
 namespace chart_picture {
 
-constexpr int kWidth = 500;
-constexpr int kHeight = 400;
+constexpr int kWidth = kChartWidth;
+constexpr int kHeight = kChartHeight;
 constexpr Color kBlack = 0x000000;
 constexpr Color kWhite = 0xFFFFFF;
 constexpr Color kBlue = 0x0000FF;
 
-// A white 500 x 400 picture addressed in drawing coordinates (y = 0 is the
+// A white picture of the chart's size addressed in drawing coordinates (y = 0 is the
 // bottom row); whatever lies outside it is dropped.
 class CPicture {
  public:

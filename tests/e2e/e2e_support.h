@@ -16,10 +16,7 @@
 
 namespace e2e {
 
-constexpr uint32_t kWhite = 0xFFFFFF;
 constexpr uint32_t kGray = 0x808080;  // the class background, GRAY_BRUSH
-constexpr int kChartWidth = 500;
-constexpr int kChartHeight = 400;
 
 inline int RunProgram() {
   return WinMain(reinterpret_cast<HINSTANCE>(0x400000), nullptr, const_cast<char*>(""),
@@ -59,7 +56,7 @@ inline ::testing::AssertionResult ShowsCanvas(const w32::testing::Framebuffer& f
 class ExpectedChart : public CCandleChart {
  public:
   explicit ExpectedChart(const CPriceSeries& series) {
-    Create(kChartWidth, kChartHeight, kWhite);
+    Create(kChartWidth, kChartHeight, kChartWhite);
     SetSeries(&series);
     Draw();
   }

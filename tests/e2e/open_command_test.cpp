@@ -104,7 +104,7 @@ TEST_F(OpenCommandTest, AFileWithoutRecordsGivesAWhiteChart) {
   t::QueueOpenPath(rejected.path());
   t::QueueCallback([] {
     CCanvas white;
-    white.Create(kChartWidth, kChartHeight, kWhite);
+    white.Create(kChartWidth, kChartHeight, kChartWhite);
     EXPECT_TRUE(ShowsCanvas(Client(), white));
   });
   t::QueueCloseBox();
