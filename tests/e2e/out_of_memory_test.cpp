@@ -17,7 +17,7 @@
 #include "market/price_series.h"
 #include "storage/available_memory.h"
 #include "tests/market/failing_allocator.h"
-#include "tests/support/sanitizers.h"
+#include "storage/sanitizers.h"
 #include "text/byte_string.h"
 
 namespace {

@@ -5,7 +5,7 @@
 
 #include <cstddef>
 
-#include "tests/support/sanitizers.h"
+#include "storage/sanitizers.h"
 #include "storage/storage.h"
 
 #ifdef QUORVANE_ASAN
