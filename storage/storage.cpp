@@ -2,23 +2,10 @@
 
 #include "storage/available_memory.h"
 #include "storage/block_pool.h"
+#include "storage/sanitizers.h"
 
 #include <cstddef>
 #include <new>
-
-#if defined(__SANITIZE_ADDRESS__)
-#define QUORVANE_STORAGE_ASAN 1
-#elif defined(__has_feature)
-#if __has_feature(address_sanitizer)
-#define QUORVANE_STORAGE_ASAN 1
-#endif
-#endif
-
-#ifdef QUORVANE_STORAGE_ASAN
-// The sanitizer runtime's own figure; declared here, since GCC ships the
-// runtime without its interface headers.
-extern "C" size_t __sanitizer_get_current_allocated_bytes();
-#endif
 
 namespace storage_internal {
 
@@ -52,7 +39,7 @@ int64_t heldLimit = INT64_MAX;
 // Every block is the global allocation operator's own, and the budget
 // weighs the sanitizer's figure of the bytes allocated, where there is one.
 int64_t Weighed() {
-#ifdef QUORVANE_STORAGE_ASAN
+#ifdef QUORVANE_ASAN
   return static_cast<int64_t>(__sanitizer_get_current_allocated_bytes());
 #else
   return 0;
