@@ -640,7 +640,7 @@ TEST_F(UserDeathTest, MessageLoopWithNothingToComeAborts) {
         MSG msg;
         while (GetMessageA(&msg, nullptr, 0, 0)) DispatchMessageA(&msg);
       },
-      "none can ever arrive");
+      "the test script has no step left.*none can ever arrive");
 }
 
 TEST_F(UserDeathTest, MessageLoopWithoutABackendAborts) {
