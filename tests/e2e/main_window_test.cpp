@@ -2,7 +2,7 @@
 
 #include "app/main_window.h"
 #include "app/texts.h"
-#include "e2e_support.h"
+#include "tests/support/e2e_support.h"
 
 namespace {
 

@@ -11,7 +11,7 @@
 #include "app/open_command.h"
 #include "app/texts.h"
 #include "chart/candle_chart.h"
-#include "e2e_support.h"
+#include "tests/support/e2e_support.h"
 #include "market/price_series.h"
 
 namespace {
