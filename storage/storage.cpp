@@ -15,14 +15,6 @@ namespace {
 
 using storage_internal::failureCheck;
 
-int32_t callsUntilFailure = 0;
-
-bool CountdownFires() {
-  if (--callsUntilFailure > 0) return false;
-  failureCheck = nullptr;
-  return true;
-}
-
 // The bound of the budget in force: the bytes the storage may hold;
 // INT64_MAX when no budget is in force.
 int64_t heldLimit = INT64_MAX;
@@ -39,15 +31,7 @@ bool GetAllocStats(SAllocStats* stats) {
   return storage_internal::Figures(stats);
 }
 
-void SetAllocFailureHook(int32_t nth) {
-  callsUntilFailure = nth < 0 ? 0 : nth;
-  failureCheck = callsUntilFailure > 0 ? &CountdownFires : nullptr;
-}
-
-void SetAllocFailureCheck(bool (*check)()) {
-  callsUntilFailure = 0;
-  failureCheck = check;
-}
+void SetAllocFailureCheck(bool (*check)()) { failureCheck = check; }
 
 CStorageBudget::CStorageBudget() : m_nOuterLimit(heldLimit) {
   const int64_t available = AvailableMemory();
