@@ -6,6 +6,7 @@
 
 #include "canvas/canvas.h"
 #include "chart/candle_chart.h"
+#include "tests/support/sketch.h"
 
 #include <gtest/gtest.h>
 
@@ -76,25 +77,16 @@ inline void AddCandle(CPicture& picture, int64_t x, CandleRows rows, bool rising
   picture.Box(x + 5, x + 5, rows.open, rows.close, kBlack);
 }
 
-// Compares a canvas with the expected picture and names the first pixel that
-// differs, in drawing coordinates and as a memory row.
+// Compares a canvas's colours with the expected picture and names the first
+// pixel that differs, by its column and memory row (drawing y is
+// kHeight - 1 - row).
 inline testing::AssertionResult SamePicture(const CCanvas& canvas, const CPicture& expected) {
   if (canvas.GetWidth() != kWidth || canvas.GetHeight() != kHeight)
     return testing::AssertionFailure()
            << "canvas is " << canvas.GetWidth() << " x " << canvas.GetHeight();
-  int differing = 0;
-  testing::Message first;
-  for (int y = 0; y < kHeight; ++y) {
-    for (int x = 0; x < kWidth; ++x) {
-      const Color actual = canvas.GetColor(x, kHeight - 1 - y);
-      if (actual == expected.At(x, y)) continue;
-      if (differing++ == 0)
-        first << "first at x " << x << ", y " << y << " (memory row " << kHeight - 1 - y << "): 0x"
-              << std::hex << actual << " instead of 0x" << expected.At(x, y) << std::dec;
-    }
-  }
-  if (differing == 0) return testing::AssertionSuccess();
-  return testing::AssertionFailure() << differing << " pixels differ, " << first;
+  return sketch::SamePixels(
+      kWidth, kHeight, [&](int x, int row) { return canvas.GetColor(x, row); },
+      [&](int x, int row) { return expected.At(x, kHeight - 1 - row); });
 }
 
 }  // namespace chart_picture
