@@ -14,7 +14,7 @@
 
 namespace {
 
-namespace testing = w32::testing;
+namespace t = w32::testing;
 using w32::kFrameHeight;
 using w32::kFrameWidth;
 using w32::kMenuBarHeight;
@@ -80,11 +80,11 @@ std::function<bool(HWND, UINT, WPARAM, LPARAM, LRESULT*)> PaintWhite(RECT paintA
 class UserTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    testing::Reset();
+    t::Reset();
     procedure = &m_state;
   }
   void TearDown() override {
-    testing::Reset();
+    t::Reset();
     procedure = nullptr;
   }
 
@@ -117,13 +117,13 @@ class UserTest : public ::testing::Test {
   HWND CreateCovered(int width, int height) {
     HWND window = CreateShown(0, static_cast<HBRUSH>(GetStockObject(GRAY_BRUSH)), width, height);
     UpdateWindow(window);
-    testing::Cover(RECT{0, 0, width, height});
+    t::Cover(RECT{0, 0, width, height});
     return window;
   }
 
   // Runs the message loop until it has nothing left to do, without waiting.
   void Drain() {
-    testing::QueueCallback([] { PostQuitMessage(0); });
+    t::QueueCallback([] { PostQuitMessage(0); });
     MSG msg;
     while (GetMessageA(&msg, nullptr, 0, 0)) DispatchMessageA(&msg);
   }
@@ -136,11 +136,11 @@ HBRUSH Gray() { return static_cast<HBRUSH>(GetStockObject(GRAY_BRUSH)); }
 // Compares the client area with a sketch, one string per row: '.' black,
 // 'g' gray, 'w' white, 'c' covered. Reports the first differing pixel.
 void ExpectPixels(HWND window, const sketch::Sketch& picture) {
-  testing::Framebuffer fb;
-  ASSERT_TRUE(testing::ReadFramebuffer(window, &fb));
+  t::Framebuffer fb;
+  ASSERT_TRUE(t::ReadFramebuffer(window, &fb));
   EXPECT_TRUE(sketch::MatchesSketch(
       fb.width, fb.height, [&](int x, int y) { return fb.At(x, y); }, picture,
-      {{'.', 0}, {'g', kGray}, {'w', kWhite}, {'c', testing::kCoveredPixel}}));
+      {{'.', 0}, {'g', kGray}, {'w', kWhite}, {'c', t::kCoveredPixel}}));
 }
 
 TEST_F(UserTest, RegisterClassRefusesBadAndDuplicateClasses) {
@@ -201,7 +201,7 @@ TEST_F(UserTest, CreateWindowSendsCreateBeforeReturningTheHandle) {
   EXPECT_EQ(clientInCreate.bottom, 480 - kFrameHeight);
   // A window created hidden hears of its size only when it is first shown.
   EXPECT_EQ(Messages(m_state.log), (std::vector<UINT>{WM_NCCREATE, WM_CREATE}));
-  EXPECT_EQ(testing::FindTopLevel("Caption"), window);
+  EXPECT_EQ(t::FindTopLevel("Caption"), window);
 }
 
 // The core has no backend of its own to fall back on.
@@ -217,10 +217,10 @@ TEST_F(UserTest, WithoutABackendNoWindowIsMadeAndNoFileChosen) {
   ofn.lStructSize = sizeof ofn;
   ofn.lpstrFile = path;
   ofn.nMaxFile = sizeof path;
-  testing::QueueOpenPath("/chosen.tsv");
+  t::QueueOpenPath("/chosen.tsv");
   EXPECT_FALSE(GetOpenFileNameA(&ofn));
   EXPECT_STREQ(path, "");
-  EXPECT_EQ(testing::PendingSteps(), 1u) << "no dialog was shown";
+  EXPECT_EQ(t::PendingSteps(), 1u) << "no dialog was shown";
 
   w32::SetBackend(headless);
   EXPECT_NE(Create(100, 100), nullptr);
@@ -236,7 +236,7 @@ TEST_F(UserTest, CreateReturningMinusOneDestroysTheWindow) {
   EXPECT_EQ(Messages(m_state.log),
             (std::vector<UINT>{WM_NCCREATE, WM_CREATE, WM_DESTROY, WM_NCDESTROY}));
   EXPECT_EQ(w32::CountHandles(w32::Kind::Window), 0);
-  EXPECT_EQ(testing::TargetWindow(), nullptr);
+  EXPECT_EQ(t::TargetWindow(), nullptr);
 }
 
 TEST_F(UserTest, DestroyWindowSendsDestroyAndTakesTheMenusWithIt) {
@@ -434,7 +434,7 @@ TEST_F(UserTest, InvalidateWithoutEraseKeepsThePixelsUnderThePaint) {
   ExpectPixels(window, {"wwcc", "cccc"});
 
   // Once asked for, the erase stays asked for until the paint.
-  testing::Cover(RECT{0, 0, 4, 2});
+  t::Cover(RECT{0, 0, 4, 2});
   InvalidateRect(window, nullptr, TRUE);
   InvalidateRect(window, nullptr, FALSE);
   UpdateWindow(window);
@@ -501,15 +501,15 @@ TEST_F(UserTest, ResizeInvalidatesByClassStyle) {
   };
   for (const SCase& c : cases) {
     SCOPED_TRACE(c.name);
-    testing::Reset();
+    t::Reset();
     m_state = SProcedureState{};
     SPaintRecord record;
     m_state.handler = PaintWhite(RECT{0, 0, 1, 1}, &record);
     HWND window = CreateShown(c.style, Gray(), 4, 2);
     UpdateWindow(window);
-    testing::Cover(RECT{1, 0, 4, 2});
+    t::Cover(RECT{1, 0, 4, 2});
     record.count = 0;
-    ASSERT_TRUE(testing::ResizeClient(c.width, c.height));
+    ASSERT_TRUE(t::ResizeClient(c.width, c.height));
     UpdateWindow(window);
     EXPECT_EQ(record.count, c.paints);
     ExpectPixels(window, c.expected);
@@ -524,7 +524,7 @@ TEST_F(UserTest, ResizeKeepsWhatFitsAndErasesTheNewPartsAtOnce) {
     return message == WM_PAINT;
   };
   m_state.log.clear();
-  ASSERT_TRUE(testing::ResizeClient(3, 3));
+  ASSERT_TRUE(t::ResizeClient(3, 3));
   ExpectPixels(window, {"ccg", "ccg", "ggg"});
   // The background is erased before the window hears of its new size.
   EXPECT_EQ(Messages(m_state.log), (std::vector<UINT>{WM_ERASEBKGND, WM_SIZE}));
@@ -567,7 +567,7 @@ TEST_F(UserTest, CloseBoxGoesThroughTheDefaultHandlingToDestroy) {
     *result = 0;
     return true;
   };
-  testing::QueueCloseBox();
+  t::QueueCloseBox();
   MSG msg;
   while (GetMessageA(&msg, nullptr, 0, 0)) DispatchMessageA(&msg);
   EXPECT_EQ(msg.wParam, 3u);
@@ -611,18 +611,18 @@ TEST_F(UserTest, ResetLeavesNothingBehind) {
   SetMenu(window, CreateMenu());
   CreateMenu();
   PostQuitMessage(1);
-  testing::QueueCloseBox();
+  t::QueueCloseBox();
   m_state.log.clear();
-  testing::Reset();
+  t::Reset();
   EXPECT_TRUE(m_state.log.empty()) << "no procedure is called by a reset";
   EXPECT_FALSE(IsWindow(window));
   EXPECT_EQ(w32::CountHandles(w32::Kind::Window), 0);
   EXPECT_EQ(w32::CountHandles(w32::Kind::Menu), 0);
-  EXPECT_EQ(testing::PendingSteps(), 0u);
+  EXPECT_EQ(t::PendingSteps(), 0u);
   EXPECT_NE(Register(0, nullptr), 0) << "the class was unregistered";
   // Neither the quit nor the close box survived: the loop has nothing to do.
-  testing::QueueCallback([] { PostMessageA(nullptr, WM_USER, 0, 0); });
-  testing::QueueCallback([] { PostQuitMessage(5); });
+  t::QueueCallback([] { PostMessageA(nullptr, WM_USER, 0, 0); });
+  t::QueueCallback([] { PostQuitMessage(5); });
   MSG msg;
   ASSERT_TRUE(GetMessageA(&msg, nullptr, 0, 0));
   EXPECT_EQ(msg.message, static_cast<UINT>(WM_USER));
@@ -709,10 +709,10 @@ TEST_F(MenuKeysTest, AccessKeysWalkTheMenuTree) {
   };
   for (const SCase& c : cases) {
     SCOPED_TRACE(c.keys);
-    testing::Reset();
+    t::Reset();
     m_state = SProcedureState{};
     CreateWithMenus();
-    EXPECT_EQ(testing::PressMenuKeys(c.keys), c.accepted);
+    EXPECT_EQ(t::PressMenuKeys(c.keys), c.accepted);
     Drain();
     EXPECT_EQ(Commands(), c.commands);
   }
@@ -720,12 +720,12 @@ TEST_F(MenuKeysTest, AccessKeysWalkTheMenuTree) {
 
 TEST_F(MenuKeysTest, QueuedActionsRunInOrderWhenIdle) {
   CreateWithMenus();
-  testing::QueueMenuCommand(4);
-  testing::QueueMenuKeys("VZI");
-  testing::QueueMenuCommand(1);
+  t::QueueMenuCommand(4);
+  t::QueueMenuKeys("VZI");
+  t::QueueMenuCommand(1);
   Drain();
   EXPECT_EQ(Commands(), (std::vector<WORD>{4, 3, 1}));
-  EXPECT_FALSE(testing::ChooseMenuCommand(99)) << "no such item in the menus";
+  EXPECT_FALSE(t::ChooseMenuCommand(99)) << "no such item in the menus";
 }
 
 }  // namespace
