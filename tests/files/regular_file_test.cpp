@@ -1,5 +1,7 @@
 #include "files/regular_file.h"
 
+#include "tests/support/temp_folder.h"
+
 #include <gtest/gtest.h>
 #include <fcntl.h>
 #include <sys/socket.h>
@@ -10,7 +12,6 @@
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
-#include <fstream>
 #include <string>
 
 namespace {
@@ -19,16 +20,9 @@ namespace fs = std::filesystem;
 
 class RegularFileTest : public ::testing::Test {
  protected:
-  void SetUp() override {
-    char pattern[] = "/tmp/quorvane-files-XXXXXX";
-    ASSERT_NE(mkdtemp(pattern), nullptr);
-    m_dir = pattern;
-  }
-  void TearDown() override { fs::remove_all(m_dir); }
+  std::string Path(const char* name) const { return m_folder.PathOf(name); }
 
-  std::string Path(const char* name) const { return (m_dir / name).string(); }
-
-  fs::path m_dir;
+  test_files::CTempFolder m_folder;
 };
 
 // The descriptor that a test holds: closed with the object.
@@ -42,7 +36,7 @@ struct SDescriptor {
 
 TEST_F(RegularFileTest, ARegularFileOpensBlockingAndClosedOnExec) {
   const std::string path = Path("prices.tsv");
-  std::ofstream(path, std::ios::binary) << "2024\t1";
+  test_files::WriteBytes(path, "2024\t1");
   // Through a link too: what counts is the file it names.
   fs::create_symlink(path, Path("link"));
   for (const std::string& name : {path, Path("link")}) {
@@ -101,7 +95,7 @@ TEST_F(RegularFileTest, WhatIsNoRegularFileIsRefusedWithoutWaiting) {
     std::string path;
   } cases[] = {
       {"missing", Path("missing")},
-      {"directory", m_dir.string()},
+      {"directory", m_folder.Path()},
       {"FIFO", fifo},
       {"socket", socketPath},
       {"device that never ends", "/dev/zero"},
