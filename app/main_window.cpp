@@ -23,7 +23,7 @@ constexpr int kWindowHeight = 480;
 
 int WINAPI WinMain(HINSTANCE instance, HINSTANCE, LPSTR, int showCommand) {
   instanceHandle = instance;
-  chartView.Create(500, 400, 0xFFFFFF);
+  chartView.Create(kChartWidth, kChartHeight, kChartWhite);
 
   WNDCLASSA windowClass = {};
   windowClass.style = CS_HREDRAW | CS_VREDRAW;

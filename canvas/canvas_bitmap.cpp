@@ -6,6 +6,8 @@
 // is the image's bottom row, the last lands on memory row 0.
 #include "canvas/canvas.h"
 
+#include "canvas/canvas_clip.h"
+
 #include <cstddef>
 #include <cstring>
 #include <memory>
@@ -64,14 +66,6 @@ uint64_t Stride24(int64_t width) {
   return uint64_t(3 * width + 3) / 4 * 4;
 }
 
-int64_t Smaller(int64_t a, int64_t b) {
-  return a < b ? a : b;
-}
-
-int64_t Larger(int64_t a, int64_t b) {
-  return a > b ? a : b;
-}
-
 // Whether a file image of size bytes holds the whole 24-bit picture its
 // header declares: positive sizes, and rows that start inside the file and
 // end by its end. A negative height (top-down rows) is refused here too.
@@ -105,10 +99,8 @@ bool CCanvas::PutBlock24(int x, int y, int width, int height, const void* rows) 
   // skipped one by one.
   const uint8_t* data = static_cast<const uint8_t*>(rows);
   const uint64_t stride = Stride24(width);
-  const int64_t rowFirst = Larger(0, -int64_t(y));
-  const int64_t rowEnd = Smaller(height, int64_t(m_nHeight) - y);
-  const int64_t colFirst = Larger(0, -int64_t(x));
-  const int64_t colEnd = Smaller(width, int64_t(m_nWidth) - x);
+  const auto [rowFirst, rowEnd] = canvas_internal::SpanOnSurface(y, height, m_nHeight);
+  const auto [colFirst, colEnd] = canvas_internal::SpanOnSurface(x, width, m_nWidth);
   const bool direct = HasOwnPixelOperations();
   for (int64_t i = rowFirst; i < rowEnd; ++i) {
     const uint8_t* row = data + uint64_t(height - 1 - i) * stride;

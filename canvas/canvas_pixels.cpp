@@ -3,6 +3,8 @@
 // inside when 0 <= x < width and 0 <= y < height, with no wrap-around.
 #include "canvas/canvas.h"
 
+#include "canvas/canvas_clip.h"
+
 #include <cstddef>
 #include <typeinfo>
 
@@ -39,14 +41,6 @@ void StoreChannel(CCanvas& canvas, int x, int y, int value, int shift) {
   const uint32_t clamped = value < 0 ? 0u : (value > 255 ? 255u : uint32_t(value));
   const uint32_t pixel = canvas.GetRawPixel(x, y);
   canvas.SetRawPixel(x, y, (pixel & ~(0xFFu << shift)) | (clamped << shift));
-}
-
-int64_t Smaller(int64_t a, int64_t b) {
-  return a < b ? a : b;
-}
-
-int64_t Larger(int64_t a, int64_t b) {
-  return a > b ? a : b;
 }
 
 }  // namespace
@@ -229,10 +223,8 @@ bool CCanvas::PaintToCanvas(CCanvas* target, int x, int y) const {
   }
   // The part of this canvas that lands on the target, in this canvas's
   // columns and rows.
-  const int64_t colFirst = Larger(0, -int64_t(x));
-  const int64_t colEnd = Smaller(m_nWidth, int64_t(target->GetWidth()) - x);
-  const int64_t rowFirst = Larger(0, -int64_t(y));
-  const int64_t rowEnd = Smaller(m_nHeight, int64_t(target->GetHeight()) - y);
+  const auto [colFirst, colEnd] = canvas_internal::SpanOnSurface(x, m_nWidth, target->GetWidth());
+  const auto [rowFirst, rowEnd] = canvas_internal::SpanOnSurface(y, m_nHeight, target->GetHeight());
   if (colFirst >= colEnd || rowFirst >= rowEnd) {
     return true;
   }

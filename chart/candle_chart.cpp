@@ -9,7 +9,6 @@
 namespace {
 
 constexpr Color kBlack = 0x000000;
-constexpr Color kWhite = 0xFFFFFF;
 constexpr Color kBlue = 0x0000FF;
 
 // Coordinates are worked out in 64 bits, where a far bar or a row next to
@@ -25,8 +24,8 @@ int ToCoordinate(int64_t value) {
 }  // namespace
 
 CCandleChart::CCandleChart() {
-  Create(256, 256, kWhite);
-  SetBackColor(kWhite);
+  Create(256, 256, kChartWhite);
+  SetBackColor(kChartWhite);
 }
 
 CCandleChart::~CCandleChart() { delete m_pSeries; }
@@ -101,7 +100,7 @@ void CCandleChart::DrawCandle(int64_t x, const CPriceBar& bar, double scale) {
     // Rising: a white body inside a black frame one column wider than a
     // falling body, its right edge on the next candle's first column.
     FillBox(ToCoordinate(x + 1), ToCoordinate(openY + 1), ToCoordinate(x + width - 1),
-            ToCoordinate(closeY - 1), kWhite);
+            ToCoordinate(closeY - 1), kChartWhite);
     DrawFrame(ToCoordinate(x), ToCoordinate(openY), ToCoordinate(x + width), ToCoordinate(closeY),
               kBlack);
   } else {

@@ -15,6 +15,15 @@
 class CPriceBar;
 class CPriceSeries;
 
+// The chart as the program shows it: 500 x 400 pixels at the top-left
+// corner of the main window's client area, white until a series is drawn.
+// The program sizes its chart view by these, and the tools and tests that
+// draw or look for that picture take them from here. White is also the
+// view's background and the body of a rising bar.
+constexpr int kChartWidth = 500;
+constexpr int kChartHeight = 400;
+constexpr Color kChartWhite = 0xFFFFFF;
+
 class CCandleChart : public CCanvas {
  public:
   // No series yet, a 256 x 256 white surface and a white background.

@@ -16,7 +16,7 @@
 #include <vector>
 
 #include "fuzz/scratch_file.h"
-#include "tests/text/string_probe.h"
+#include "tests/support/string_probe.h"
 #include "text/byte_string.h"
 #include "text/string_list.h"
 

@@ -2,11 +2,6 @@
 
 namespace linemath {
 
-Wide FloorDiv(Wide a, Wide b) {
-  const Wide q = a / b;
-  return (a % b != 0 && a < 0) ? q - 1 : q;
-}
-
 Wide CeilDiv(Wide a, Wide b) {
   const Wide q = a / b;
   return (a % b != 0 && a > 0) ? q + 1 : q;

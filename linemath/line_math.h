@@ -13,8 +13,7 @@ namespace linemath {
 
 using Wide = __int128;
 
-// a / b rounded down and up, for b > 0, whatever the sign of a.
-Wide FloorDiv(Wide a, Wide b);
+// a / b rounded up, for b > 0, whatever the sign of a.
 Wide CeilDiv(Wide a, Wide b);
 
 // Where a step lies exactly midway between two minor offsets (a tie), the

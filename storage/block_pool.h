@@ -5,9 +5,10 @@
 
 // Storage for many small blocks and a few large ones, for one thread.
 //
-// The pool takes regions of 64 KiB pages from the global allocation
-// operator and cuts them into spans of whole pages. A span is free, a slab
-// of equal blocks of one size class (8 to 8192 bytes), or one large block.
+// The pool takes regions of 64 KiB pages from the system
+// (storage/system_pages.h) and cuts them into spans of whole pages. A span
+// is free, a slab of equal blocks of one size class (8 to 8192 bytes), or
+// one large block.
 // Every span starts with its header, and every block starts in the first
 // page of its span, so the header of any block is found by rounding its
 // address down to the page: Free needs no size.

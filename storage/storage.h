@@ -60,13 +60,10 @@ struct SAllocStats {
 };
 bool GetAllocStats(SAllocStats* stats);
 
-// For tests only: makes the nth call of TakeStorage from now on fail (1 is
-// the next call), once. 0 disarms it.
-void SetAllocFailureHook(int32_t nth);
-
 // For tests only: a function that TakeStorage asks before every request; the
-// request fails when it answers true. Null removes it, as does
-// SetAllocFailureHook, which installs one of its own.
+// request fails when it answers true, as for an exhausted heap. Null
+// removes it. (tests/support/failing_allocator.h builds a test's failures
+// on it.)
 void SetAllocFailureCheck(bool (*check)());
 
 // A budget for a piece of work that may need more memory than the machine

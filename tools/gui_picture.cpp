@@ -72,7 +72,7 @@ int Find(const gui::Picture& shot, const gui::Picture& expected) {
 }
 
 int Client(const gui::Picture& shot, const gui::Picture& expected) {
-  if (expected.width != gui::kChartWidth || expected.height != gui::kChartHeight ||
+  if (expected.width != kChartWidth || expected.height != kChartHeight ||
       shot.width < expected.width || shot.height < expected.height) {
     std::fprintf(stderr, "a client area of %d x %d cannot show a chart of %d x %d\n", shot.width,
                  shot.height, expected.width, expected.height);
@@ -110,7 +110,7 @@ int main(int argc, char** argv) {
     int top = 0;
     if (!gui::FindStartPicture(shot, &left, &top)) {
       std::fprintf(stderr, "no white %d x %d area over gray in the screenshot (%d x %d)\n",
-                   gui::kChartWidth, gui::kChartHeight, shot.width, shot.height);
+                   kChartWidth, kChartHeight, shot.width, shot.height);
       return 1;
     }
     std::printf("%d %d\n", left, top);

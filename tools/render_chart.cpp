@@ -1,5 +1,5 @@
-// render_chart: draws the chart of a price series on a 500 x 400 view, as
-// the program shows it, and saves it as a 24-bit BMP file.
+// render_chart: draws the chart of a price series on a view of the size the
+// program shows it at, and saves it as a 24-bit BMP file.
 //
 //   render_chart OUTPUT.bmp [BARS [SEED]]
 //   render_chart OUTPUT.bmp --file PRICES.tsv
@@ -70,7 +70,7 @@ int main(int argc, char** argv) {
     return 1;
   }
   CCandleChart chart;
-  if (!chart.Create(500, 400, 0xFFFFFF) || !chart.SetSeries(&series) || !chart.Draw()) {
+  if (!chart.Create(kChartWidth, kChartHeight, kChartWhite) || !chart.SetSeries(&series) || !chart.Draw()) {
     std::fprintf(stderr, "render_chart: the chart could not be drawn\n");
     return 1;
   }

@@ -1,5 +1,7 @@
 #include "tools/screen_picture.h"
 
+#include "canvas/canvas.h"
+
 #include <cctype>
 #include <cstdio>
 #include <cstring>
@@ -10,18 +12,6 @@
 namespace gui {
 
 namespace {
-
-uint32_t Le32(const std::string& bytes, size_t at) {
-  return static_cast<uint32_t>(static_cast<uint8_t>(bytes[at])) |
-         static_cast<uint32_t>(static_cast<uint8_t>(bytes[at + 1])) << 8 |
-         static_cast<uint32_t>(static_cast<uint8_t>(bytes[at + 2])) << 16 |
-         static_cast<uint32_t>(static_cast<uint8_t>(bytes[at + 3])) << 24;
-}
-
-uint16_t Le16(const std::string& bytes, size_t at) {
-  return static_cast<uint16_t>(static_cast<uint8_t>(bytes[at]) |
-                               static_cast<uint8_t>(bytes[at + 1]) << 8);
-}
 
 bool ReadPpm(const std::string& bytes, Picture* picture) {
   // "P6", width, height and the largest sample value, each after white
@@ -59,33 +49,16 @@ bool ReadPpm(const std::string& bytes, Picture* picture) {
   return true;
 }
 
-bool ReadBmp(const std::string& bytes, Picture* picture) {
-  if (bytes.size() < 54) return false;
-  const uint32_t pixelOffset = Le32(bytes, 10);
-  const int32_t width = static_cast<int32_t>(Le32(bytes, 18));
-  const int32_t height = static_cast<int32_t>(Le32(bytes, 22));  // negative: top-down rows
-  const int bitsPerPixel = Le16(bytes, 28);
-  const uint32_t compression = Le32(bytes, 30);
-  if (width <= 0 || width > 100000 || height == 0 || height > 100000 || height < -100000 ||
-      compression != 0 || (bitsPerPixel != 24 && bitsPerPixel != 32)) {
-    return false;
-  }
-  const int rows = height < 0 ? -height : height;
-  const int bytesPerPixel = bitsPerPixel / 8;
-  const size_t stride = (static_cast<size_t>(width) * bytesPerPixel + 3) / 4 * 4;
-  if (bytes.size() < pixelOffset + stride * rows) return false;
-  picture->width = width;
-  picture->height = rows;
-  picture->pixels.resize(static_cast<size_t>(width) * rows);
-  for (int y = 0; y < rows; ++y) {
-    const int fileRow = height < 0 ? y : rows - 1 - y;
-    size_t at = pixelOffset + stride * fileRow;
-    for (int x = 0; x < width; ++x, at += bytesPerPixel) {
-      picture->pixels[static_cast<size_t>(y) * width + x] =
-          static_cast<uint32_t>(static_cast<uint8_t>(bytes[at + 2])) << 16 |
-          static_cast<uint32_t>(static_cast<uint8_t>(bytes[at + 1])) << 8 |
-          static_cast<uint8_t>(bytes[at]);
-    }
+// A picture as the canvas saves it, read by the canvas.
+bool ReadBmp(const char* path, Picture* picture) {
+  CCanvas canvas;
+  if (!canvas.LoadFile(path)) return false;
+  picture->width = canvas.GetWidth();
+  picture->height = canvas.GetHeight();
+  picture->pixels.resize(static_cast<size_t>(picture->width) * picture->height);
+  for (int y = 0; y < picture->height; ++y) {
+    for (int x = 0; x < picture->width; ++x)
+      picture->pixels[static_cast<size_t>(y) * picture->width + x] = canvas.GetColor(x, y);
   }
   return true;
 }
@@ -108,7 +81,7 @@ bool ReadPicture(const char* path, Picture* picture) {
   std::ifstream file(path, std::ios::binary);
   const std::string bytes((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
   const bool read = bytes.compare(0, 2, "P6") == 0   ? ReadPpm(bytes, picture)
-                    : bytes.compare(0, 2, "BM") == 0 ? ReadBmp(bytes, picture)
+                    : bytes.compare(0, 2, "BM") == 0 ? ReadBmp(path, picture)
                                                      : false;
   if (!read) std::fprintf(stderr, "%s is no picture we read\n", path);
   return read;
@@ -127,7 +100,7 @@ bool FindStartPicture(const Picture& shot, int* left, int* top) {
   Picture white;
   white.width = kChartWidth;
   white.height = kChartHeight;
-  white.pixels.assign(static_cast<size_t>(kChartWidth) * kChartHeight, kWhite);
+  white.pixels.assign(static_cast<size_t>(kChartWidth) * kChartHeight, kChartWhite);
   // A white menu bar could extend the white area upwards; the gray below
   // then rules out the places that start too high.
   for (int y = 0; y + kChartHeight < shot.height; ++y) {

@@ -6,11 +6,10 @@
 #include <cstdint>
 #include <vector>
 
+#include "chart/candle_chart.h"
+
 namespace gui {
 
-constexpr int kChartWidth = 500;
-constexpr int kChartHeight = 400;
-constexpr uint32_t kWhite = 0xFFFFFF;
 constexpr uint32_t kGray = 0x808080;
 
 struct Picture {
@@ -22,8 +21,8 @@ struct Picture {
 };
 
 // Binary PPM (P6 with 8 or 16 bits a sample, as ImageMagick's import writes
-// it) or uncompressed 24- or 32-bit BMP (as the canvas saves it). False,
-// with a message on stderr, for anything else.
+// it) or the 24-bit BMP that the canvas saves, which the canvas reads.
+// False, with a message on stderr, for anything else.
 bool ReadPicture(const char* path, Picture* picture);
 
 // Whether the expected picture appears unchanged at (left, top) of the shot;

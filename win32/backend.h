@@ -2,9 +2,9 @@
 //
 // The core (user_*.cpp) keeps windows, classes, menus, the message queue
 // and each window's client framebuffer; a backend gives top-level windows a
-// real presence (GTK, the program's) or none (headless, for tests and
-// tools) and feeds user input back into the core through the calls at the
-// end of this header. Exactly one backend is chosen at start-up, before
+// real presence (GTK, the program's) or none (headless, for tests) and
+// feeds user input back into the core through the calls at the end of this
+// header. Exactly one backend is chosen at start-up, before
 // the first window is created; the core knows no backend of its own.
 #pragma once
 
@@ -46,9 +46,10 @@ class Backend {
 
   // Runs the open-file dialog, modal to ofn->hwndOwner, on the caller's
   // thread. The core has already checked the block; the backend returns the
-  // chosen path in code page 932, or false on cancel or failure. While the
-  // dialog is open the backend keeps dispatching the owner's paints through
-  // PaintPendingWindows.
+  // chosen path in the file system's own bytes, which the program hands
+  // unchanged to the C library and the kernel calls, or false on cancel or
+  // failure. While the dialog is open the backend keeps dispatching the
+  // owner's paints through PaintPendingWindows.
   virtual bool ChooseOpenFile(const OPENFILENAMEA& ofn, char* pathOut, int pathCapacity) = 0;
 
   // After ChooseOpenFile returned true: the 1-based index, in the block's

@@ -24,7 +24,7 @@ constexpr int kChosenPathCapacity = 32768;
 size_t Cp932Prefix(const char* text, size_t length, size_t limit) {
   size_t i = 0;
   while (i < length) {
-    size_t step = (cp932::IsLeadByte(static_cast<uint8_t>(text[i])) && i + 1 < length) ? 2 : 1;
+    const size_t step = cp932::CharLength(text, length, i);
     if (i + step > limit) break;
     i += step;
   }

@@ -13,7 +13,8 @@ namespace w32::font {
 constexpr uint16_t kNarrowReplacement = 0;
 constexpr uint16_t kWideReplacement = 1;
 
-// The 60 lead bytes (cp932::IsLeadByte); trail bytes 0x40-0x7E and 0x80-0xFC.
+// The 60 lead bytes (cp932::IsLeadByte) and the 188 trail bytes
+// (cp932::IsTrailByte).
 constexpr int kLeadCount = 60;
 constexpr int kTrailCount = 188;
 
@@ -25,9 +26,8 @@ constexpr int LeadSlot(uint8_t byte) {
 }
 
 constexpr int TrailSlot(uint8_t byte) {
-  if (byte >= 0x40 && byte <= 0x7E) return byte - 0x40;
-  if (byte >= 0x80 && byte <= 0xFC) return byte - 0x80 + 0x3F;
-  return -1;
+  if (!cp932::IsTrailByte(byte)) return -1;
+  return byte <= 0x7E ? byte - 0x40 : byte - 0x80 + 0x3F;
 }
 
 // The glyph of each single byte; lead bytes and bytes without a character

@@ -29,7 +29,6 @@ constexpr int kPaintPriority = G_PRIORITY_HIGH_IDLE + 15;
 constexpr int kMaxMenuDepth = 16;
 
 struct MenuCommand {
-  GtkBackend* backend;
   HWND window;
   UINT id;
 };
@@ -37,7 +36,6 @@ struct MenuCommand {
 }  // namespace
 
 struct GtkBackend::TopLevel {
-  GtkBackend* backend = nullptr;
   HWND window = nullptr;
   GtkWidget* gtkWindow = nullptr;
   GtkWidget* box = nullptr;
@@ -171,8 +169,7 @@ struct GtkSignals {
     top->watched = nullptr;
   }
 
-  static GtkWidget* BuildMenu(GtkBackend* backend, HWND window, HMENU menu, bool bar,
-                              int depth) {
+  static GtkWidget* BuildMenu(HWND window, HMENU menu, bool bar, int depth) {
     GtkWidget* shell = bar ? gtk_menu_bar_new() : gtk_menu_new();
     const int count = MenuItemCount(menu);
     for (int i = 0; i < count; ++i) {
@@ -186,11 +183,11 @@ struct GtkSignals {
         if (info.popup) {
           if (info.submenu != nullptr && depth < kMaxMenuDepth) {
             gtk_menu_item_set_submenu(GTK_MENU_ITEM(item),
-                                      BuildMenu(backend, window, info.submenu, false, depth + 1));
+                                      BuildMenu(window, info.submenu, false, depth + 1));
           }
         } else {
           g_signal_connect_data(item, "activate", G_CALLBACK(OnMenuActivate),
-                                new MenuCommand{backend, window, static_cast<UINT>(info.id)},
+                                new MenuCommand{window, static_cast<UINT>(info.id)},
                                 FreeMenuCommand, GConnectFlags(0));
         }
       }
@@ -263,7 +260,6 @@ void GtkBackend::CreateTopLevel(HWND window, const char* captionCp932, int outer
                                 int outerHeight) {
   if (window == nullptr || Find(window) != nullptr) return;
   auto top = std::make_unique<TopLevel>();
-  top->backend = this;
   top->window = window;
   top->gtkWindow = gtk_window_new(GTK_WINDOW_TOPLEVEL);
   gtk_window_set_title(GTK_WINDOW(top->gtkWindow), gtk::Utf8FromCp932(captionCp932).c_str());
@@ -323,7 +319,7 @@ void GtkBackend::SetMenuBar(HWND window, HMENU menu) {
     top->menuBar = nullptr;
   }
   if (menu != nullptr) {
-    top->menuBar = GtkSignals::BuildMenu(this, window, menu, true, 0);
+    top->menuBar = GtkSignals::BuildMenu(window, menu, true, 0);
     gtk_box_pack_start(GTK_BOX(top->box), top->menuBar, FALSE, FALSE, 0);
     gtk_box_reorder_child(GTK_BOX(top->box), top->menuBar, 0);
     gtk_widget_show_all(top->menuBar);

@@ -59,7 +59,14 @@ class HeadlessBackend : public Backend {
   void Present(HWND, const RECT&) override {}
 
   bool WaitForEvents() override {
-    if (m_script.empty()) return false;
+    if (m_script.empty()) {
+      // The core aborts the message loop; this says why.
+      std::fprintf(stderr,
+                   "headless backend: the test script has no step left, and the program's "
+                   "message loop has not ended\n");
+      std::fflush(stderr);
+      return false;
+    }
     if (!m_script.front().step)
       ScriptMismatch(
           "the next scripted step answers the open-file dialog, but the program is waiting "

@@ -7,8 +7,8 @@
 // WaitForEvents reports that no event can ever come, so a test that does
 // not end its message loop fails at once instead of hanging.
 //
-// A library of its own (win32_headless), linked into tests and tools only;
-// the test driver's Reset installs it.
+// A library of its own (win32_headless), linked into tests only; the test
+// driver's Reset installs it.
 // Not part of the Win32 API; only the layer's tests and test driver include this.
 #pragma once
 

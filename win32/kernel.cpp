@@ -3,6 +3,7 @@
 // accepted and not enforced; overlapped I/O is not offered.
 #include "win32/win32.h"
 
+#include "files/regular_file.h"
 #include "win32/handles.h"
 
 #include <fcntl.h>
@@ -70,9 +71,9 @@ HANDLE WINAPI CreateFileA(LPCSTR lpFileName, DWORD dwDesiredAccess, DWORD, LPSEC
   const bool read = (dwDesiredAccess & GENERIC_READ) != 0;
   const bool write = (dwDesiredAccess & GENERIC_WRITE) != 0;
 
-  // Opened without waiting, as opening a FIFO would wait for its other end;
-  // only a regular file is taken, so that no read or write can block.
-  int flags = O_CLOEXEC | O_NONBLOCK | O_NOCTTY;
+  // Only a regular file is taken, opened without waiting, so that no open,
+  // read or write can block.
+  int flags = 0;
   bool truncates = false;
   switch (dwCreationDisposition) {
     case CREATE_NEW:
@@ -103,17 +104,8 @@ HANDLE WINAPI CreateFileA(LPCSTR lpFileName, DWORD dwDesiredAccess, DWORD, LPSEC
   else
     flags |= truncates ? O_RDWR : O_RDONLY;
 
-  int fd;
-  do {
-    fd = ::open(lpFileName, flags, 0666);
-  } while (fd < 0 && errno == EINTR);
+  const int fd = files::OpenRegular(lpFileName, flags, 0666);
   if (fd < 0) return INVALID_HANDLE_VALUE;
-  struct stat st;
-  const int open = ::fstat(fd, &st) == 0 && S_ISREG(st.st_mode) ? ::fcntl(fd, F_GETFL) : -1;
-  if (open < 0 || ::fcntl(fd, F_SETFL, open & ~O_NONBLOCK) != 0) {
-    ::close(fd);
-    return INVALID_HANDLE_VALUE;
-  }
   auto* file = new (std::nothrow) FileObject(fd, read, write);
   if (file == nullptr) {
     ::close(fd);

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstring>
 #include <utility>
 
 #include "win32/backend.h"
@@ -19,18 +20,16 @@ namespace {
 // of a double-byte character is never taken for either. 0 when none.
 char AccessKey(const char* text) {
   if (text == nullptr) return 0;
-  for (size_t i = 0; text[i] != '\0';) {
-    unsigned char b = static_cast<unsigned char>(text[i]);
-    if (cp932::IsLeadByte(b) && text[i + 1] != '\0') {
+  const size_t length = std::strlen(text);
+  for (size_t i = 0; i < length;) {
+    if (text[i] == '&' && text[i + 1] == '&') {
       i += 2;
-    } else if (b == '&' && text[i + 1] == '&') {
-      i += 2;
-    } else if (b == '&') {
+    } else if (text[i] == '&') {
       unsigned char key = static_cast<unsigned char>(text[i + 1]);
       // A double-byte character cannot be typed as one key.
       return cp932::IsLeadByte(key) ? 0 : cp932::AsciiLower(static_cast<char>(key));
     } else {
-      ++i;
+      i += cp932::CharLength(text, length, i);
     }
   }
   return 0;

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <climits>
 
+#include "win32/cp932.h"
 #include "win32/font_table.h"
 
 namespace w32 {
@@ -20,20 +21,14 @@ SGlyph GlyphAt(uint16_t index) {
 }
 
 // The glyph of the character that starts at text[i], and how many bytes it
-// takes. A lead byte pairs with the next byte only when that one can be a
-// trail byte; otherwise the lead byte alone is a replacement cell and the
-// next byte starts a character of its own, so that one bad byte costs one cell.
+// takes (cp932::GlyphCharLength).
 uint16_t NextGlyph(const unsigned char* text, int count, int i, int* length) {
-  int lead = font::LeadSlot(text[i]);
-  if (lead >= 0 && i + 1 < count) {
-    int trail = font::TrailSlot(text[i + 1]);
-    if (trail >= 0) {
-      *length = 2;
-      return font::kDoubleByteGlyph[lead * font::kTrailCount + trail];
-    }
-  }
-  *length = 1;
-  return font::kSingleByteGlyph[text[i]];
+  *length = static_cast<int>(
+      cp932::GlyphCharLength(reinterpret_cast<const char*>(text), static_cast<size_t>(count),
+                             static_cast<size_t>(i)));
+  if (*length == 1) return font::kSingleByteGlyph[text[i]];
+  return font::kDoubleByteGlyph[font::LeadSlot(text[i]) * font::kTrailCount +
+                                font::TrailSlot(text[i + 1])];
 }
 
 int64_t Measure(const unsigned char* text, int count, int from) {

@@ -77,8 +77,7 @@ BOOL WINAPI GetMessageA(LPMSG lpMsg, HWND hWnd, UINT wMsgFilterMin, UINT wMsgFil
     if (!backend->WaitForEvents()) {
       std::fprintf(stderr,
                    "GetMessageA: no message is pending and the backend reports that none can "
-                   "ever arrive (headless: the test script has no step left; the program's "
-                   "message loop never ended). Aborting instead of waiting forever.\n");
+                   "ever arrive. Aborting instead of waiting forever.\n");
       std::fflush(stderr);
       std::abort();
     }

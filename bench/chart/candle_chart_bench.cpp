@@ -38,7 +38,7 @@ CPriceSeries MakeRandomWalk(int64_t bars) {
 void BM_SetSeries(benchmark::State& state) {
   const CPriceSeries series = MakeRandomWalk(state.range(0));
   CCandleChart chart;
-  chart.Create(500, 400, 0xFFFFFF);
+  chart.Create(kChartWidth, kChartHeight, kChartWhite);
   for (auto _ : state) benchmark::DoNotOptimize(chart.SetSeries(&series));
   state.SetItemsProcessed(state.iterations() * state.range(0));
 }
@@ -82,7 +82,7 @@ void BM_SetSeriesFloor(benchmark::State& state) {
 void BM_Draw(benchmark::State& state) {
   const CPriceSeries series = MakeRandomWalk(state.range(0));
   CCandleChart chart;
-  chart.Create(500, 400, 0xFFFFFF);
+  chart.Create(kChartWidth, kChartHeight, kChartWhite);
   chart.SetSeries(&series);
   for (auto _ : state) benchmark::DoNotOptimize(chart.Draw());
   state.SetItemsProcessed(state.iterations() * state.range(0));

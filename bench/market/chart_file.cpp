@@ -21,7 +21,7 @@ int main(int argc, char** argv) {
     return 1;
   }
   CCandleChart chart;
-  chart.Create(500, 400, 0xFFFFFF);
+  chart.Create(kChartWidth, kChartHeight, kChartWhite);
   chart.SetSeries(&series);
   chart.Draw();
   if (!chart.SaveFile(argv[2])) {

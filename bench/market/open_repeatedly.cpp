@@ -77,7 +77,7 @@ int main(int argc, char** argv) {
     return 2;
   }
   const int times = argc > 2 ? std::atoi(argv[2]) : 10;
-  chart.Create(500, 400, 0xFFFFFF);
+  chart.Create(kChartWidth, kChartHeight, kChartWhite);
   double first = 0;
   double firstOther = 0;
   for (int i = 1; i <= times; ++i) {

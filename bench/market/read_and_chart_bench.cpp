@@ -37,7 +37,7 @@ BENCHMARK(BM_ReadFile)->RangeMultiplier(10)->Range(10000, 1000000)->Unit(benchma
 void BM_ReadAndChart(benchmark::State& state) {
   const std::string& path = PriceFile(state.range(0));
   CCandleChart chart;
-  chart.Create(500, 400, 0xFFFFFF);
+  chart.Create(kChartWidth, kChartHeight, kChartWhite);
   for (auto _ : state) {
     CPriceSeries series;
     series.ReadFile(path.c_str());

@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "canvas/canvas.h"
-#include "tests/canvas/picture.h"
+#include "tests/support/canvas_picture.h"
 #include "tests/canvas/failing_new.h"
 
 namespace {

@@ -11,7 +11,7 @@
 #include <string>
 #include <vector>
 
-#include "tests/canvas/picture.h"
+#include "tests/support/canvas_picture.h"
 
 namespace {
 

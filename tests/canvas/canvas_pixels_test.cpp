@@ -9,7 +9,7 @@
 #include <limits>
 #include <vector>
 
-#include "tests/canvas/picture.h"
+#include "tests/support/canvas_picture.h"
 
 namespace {
 

@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "tests/canvas/picture.h"
+#include "tests/support/canvas_picture.h"
 #include "tests/support/line_reference.h"
 #include "tests/support/unifont_reference.h"
 

@@ -4,7 +4,7 @@
 // can make the n-th allocation from now fail, as an exhausted heap would:
 // for the canvas and our layer, which allocate with new. (The text library,
 // the price data and the chart take their storage through AllocBytes; their
-// tests fail it there, with tests/market/failing_allocator.h.) Include it in
+// tests fail it there, with tests/support/failing_allocator.h.) Include it in
 // exactly one source of a test program. The storage comes from malloc and
 // goes back to free on every path, so sanitizers see matching pairs.
 

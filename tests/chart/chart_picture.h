@@ -5,6 +5,8 @@
 #pragma once
 
 #include "canvas/canvas.h"
+#include "chart/candle_chart.h"
+#include "tests/support/sketch.h"
 
 #include <gtest/gtest.h>
 
@@ -14,13 +16,13 @@
 
 namespace chart_picture {
 
-constexpr int kWidth = 500;
-constexpr int kHeight = 400;
+constexpr int kWidth = kChartWidth;
+constexpr int kHeight = kChartHeight;
 constexpr Color kBlack = 0x000000;
 constexpr Color kWhite = 0xFFFFFF;
 constexpr Color kBlue = 0x0000FF;
 
-// A white 500 x 400 picture addressed in drawing coordinates (y = 0 is the
+// A white picture of the chart's size addressed in drawing coordinates (y = 0 is the
 // bottom row); whatever lies outside it is dropped.
 class CPicture {
  public:
@@ -75,25 +77,16 @@ inline void AddCandle(CPicture& picture, int64_t x, CandleRows rows, bool rising
   picture.Box(x + 5, x + 5, rows.open, rows.close, kBlack);
 }
 
-// Compares a canvas with the expected picture and names the first pixel that
-// differs, in drawing coordinates and as a memory row.
+// Compares a canvas's colours with the expected picture and names the first
+// pixel that differs, by its column and memory row (drawing y is
+// kHeight - 1 - row).
 inline testing::AssertionResult SamePicture(const CCanvas& canvas, const CPicture& expected) {
   if (canvas.GetWidth() != kWidth || canvas.GetHeight() != kHeight)
     return testing::AssertionFailure()
            << "canvas is " << canvas.GetWidth() << " x " << canvas.GetHeight();
-  int differing = 0;
-  testing::Message first;
-  for (int y = 0; y < kHeight; ++y) {
-    for (int x = 0; x < kWidth; ++x) {
-      const Color actual = canvas.GetColor(x, kHeight - 1 - y);
-      if (actual == expected.At(x, y)) continue;
-      if (differing++ == 0)
-        first << "first at x " << x << ", y " << y << " (memory row " << kHeight - 1 - y << "): 0x"
-              << std::hex << actual << " instead of 0x" << expected.At(x, y) << std::dec;
-    }
-  }
-  if (differing == 0) return testing::AssertionSuccess();
-  return testing::AssertionFailure() << differing << " pixels differ, " << first;
+  return sketch::SamePixels(
+      kWidth, kHeight, [&](int x, int row) { return canvas.GetColor(x, row); },
+      [&](int x, int row) { return expected.At(x, kHeight - 1 - row); });
 }
 
 }  // namespace chart_picture

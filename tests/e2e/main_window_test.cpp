@@ -2,7 +2,7 @@
 
 #include "app/main_window.h"
 #include "app/texts.h"
-#include "e2e_support.h"
+#include "tests/support/e2e_support.h"
 
 namespace {
 
@@ -17,7 +17,7 @@ class MainWindowTest : public ::testing::Test {
 
 // A white 500 x 400 canvas, the picture before any file is opened.
 struct WhiteCanvas : CCanvas {
-  WhiteCanvas() { Create(kChartWidth, kChartHeight, kWhite); }
+  WhiteCanvas() { Create(kChartWidth, kChartHeight, kChartWhite); }
 };
 
 TEST_F(MainWindowTest, StartsWithTheWhiteChartOverGrayAndExitsWithZero) {

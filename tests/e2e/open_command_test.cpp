@@ -11,7 +11,7 @@
 #include "app/open_command.h"
 #include "app/texts.h"
 #include "chart/candle_chart.h"
-#include "e2e_support.h"
+#include "tests/support/e2e_support.h"
 #include "market/price_series.h"
 
 namespace {
@@ -104,7 +104,7 @@ TEST_F(OpenCommandTest, AFileWithoutRecordsGivesAWhiteChart) {
   t::QueueOpenPath(rejected.path());
   t::QueueCallback([] {
     CCanvas white;
-    white.Create(kChartWidth, kChartHeight, kWhite);
+    white.Create(kChartWidth, kChartHeight, kChartWhite);
     EXPECT_TRUE(ShowsCanvas(Client(), white));
   });
   t::QueueCloseBox();

@@ -18,23 +18,22 @@ std::string Text(Wide v) {
   return negative ? "-" + digits : digits;
 }
 
-TEST(LineMathTest, DivisionRoundsDownAndUpForEitherSign) {
+TEST(LineMathTest, CeilingDivisionRoundsUpForEitherSign) {
   const Wide big = Wide(1) << 70;
   const struct {
-    Wide a, b, floor, ceil;
+    Wide a, b, ceil;
   } cases[] = {
-      {7, 2, 3, 4},
-      {-7, 2, -4, -3},
-      {6, 3, 2, 2},
-      {-6, 3, -2, -2},
-      {0, 5, 0, 0},
-      {-1, Wide(1) << 40, -1, 0},
-      {1, Wide(1) << 40, 0, 1},
-      {-(big + 1), 2, -(big / 2) - 1, -(big / 2)},
+      {7, 2, 4},
+      {-7, 2, -3},
+      {6, 3, 2},
+      {-6, 3, -2},
+      {0, 5, 0},
+      {-1, Wide(1) << 40, 0},
+      {1, Wide(1) << 40, 1},
+      {-(big + 1), 2, -(big / 2)},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(Text(c.a) + " / " + Text(c.b));
-    EXPECT_EQ(Text(linemath::FloorDiv(c.a, c.b)), Text(c.floor));
     EXPECT_EQ(Text(linemath::CeilDiv(c.a, c.b)), Text(c.ceil));
   }
 }

@@ -1,5 +1,5 @@
 #include "market/price_series.h"
-#include "tests/market/failing_allocator.h"
+#include "tests/support/failing_allocator.h"
 
 #include <dlfcn.h>
 #include <execinfo.h>

@@ -1,7 +1,7 @@
 #include "market/price_series.h"
 
 #include "storage/available_memory.h"
-#include "tests/market/failing_allocator.h"
+#include "tests/support/failing_allocator.h"
 
 #include <gtest/gtest.h>
 #include <unistd.h>

@@ -12,9 +12,9 @@
 #include <vector>
 
 #include "app/main_window.h"
-#include "tests/e2e/e2e_support.h"
+#include "tests/support/e2e_support.h"
 #include "tests/support/heap_in_use.h"
-#include "tests/support/sanitizers.h"
+#include "storage/sanitizers.h"
 
 namespace {
 

@@ -1,6 +1,6 @@
 #include "storage/block_pool.h"
 
-#include "tests/support/sanitizers.h"
+#include "storage/sanitizers.h"
 
 #include <gtest/gtest.h>
 #include <unistd.h>

@@ -14,17 +14,27 @@ namespace {
 
 constexpr int64_t kMiB = int64_t(1) << 20;
 
-TEST(StorageTest, TheHookFailsTheNthRequestOnce) {
-  SetAllocFailureHook(2);
+// Refuses the second request it is asked about.
+int requestsAsked = 0;
+bool RefusesTheSecond() { return ++requestsAsked == 2; }
+bool RefusesAll() { return true; }
+
+TEST(StorageTest, TheFailureCheckIsAskedBeforeEveryRequestUntilRemoved) {
+  requestsAsked = 0;
+  SetAllocFailureCheck(&RefusesTheSecond);
   void* first = TakeStorage(8);
   void* second = TakeStorage(8);
   void* third = TakeStorage(8);
-  SetAllocFailureHook(0);
+  EXPECT_EQ(TakeStorage(0), nullptr);
+  SetAllocFailureCheck(nullptr);
   EXPECT_NE(first, nullptr);
   EXPECT_EQ(second, nullptr);
   EXPECT_NE(third, nullptr);
-  ReturnStorage(first);
-  ReturnStorage(third);
+  EXPECT_EQ(requestsAsked, 3) << "a request for nothing is refused before the check";
+  void* unchecked = TakeStorage(8);
+  EXPECT_NE(unchecked, nullptr);
+  EXPECT_EQ(requestsAsked, 3);
+  for (void* p : {first, third, unchecked}) ReturnStorage(p);
 }
 
 // A class without a base that takes the pooled allocation functions.
@@ -35,11 +45,10 @@ class CPlain {
 };
 
 TEST(StorageTest, PooledOperatorsAnswerAnExhaustedHeapByTheirForm) {
-  SetAllocFailureHook(1);
+  SetAllocFailureCheck(&RefusesAll);
   EXPECT_EQ(new (std::nothrow) CPlain, nullptr);
-  SetAllocFailureHook(1);
   EXPECT_THROW(new CPlain, std::bad_alloc);
-  SetAllocFailureHook(0);
+  SetAllocFailureCheck(nullptr);
 
   CPlain* plain = new (std::nothrow) CPlain;
   ASSERT_NE(plain, nullptr);

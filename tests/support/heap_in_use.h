@@ -5,14 +5,10 @@
 
 #include <cstddef>
 
-#include "tests/support/sanitizers.h"
+#include "storage/sanitizers.h"
 #include "storage/storage.h"
 
-#ifdef QUORVANE_ASAN
-// The sanitizer runtime's own figure; declared here, since GCC ships the
-// runtime without its interface headers.
-extern "C" size_t __sanitizer_get_current_allocated_bytes();
-#else
+#ifndef QUORVANE_ASAN
 #include <malloc.h>
 #endif
 

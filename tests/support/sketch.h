@@ -30,21 +30,28 @@ inline auto StoredRows(const uint32_t* pixels, int width) {
   return [pixels, width](int x, int y) { return pixels[size_t(y) * size_t(width) + size_t(x)]; };
 }
 
-// Compares two width x height pictures, every bit of every pixel, and names
-// the first pixel that differs.
+// Compares two width x height pictures on the bits of mask, every bit of
+// every pixel unless a test must ignore some (0x00FFFFFF leaves out the
+// fourth byte, which is no colour), and names the first pixel that differs
+// and how many do.
 template <typename Actual, typename Expected>
-::testing::AssertionResult SamePixels(int width, int height, Actual actual, Expected expected) {
+::testing::AssertionResult SamePixels(int width, int height, Actual actual, Expected expected,
+                                      uint32_t mask = 0xFFFFFFFFu) {
+  long differing = 0;
+  ::testing::Message first;
   for (int y = 0; y < height; ++y) {
     for (int x = 0; x < width; ++x) {
-      const uint32_t got = actual(x, y);
-      const uint32_t want = expected(x, y);
-      if (got != want) {
-        return ::testing::AssertionFailure() << "first difference at (" << x << ", " << y
-                                             << "): expected " << Hex(want) << ", got " << Hex(got);
+      const uint32_t got = actual(x, y) & mask;
+      const uint32_t want = expected(x, y) & mask;
+      if (got != want && differing++ == 0) {
+        first << "first difference at (" << x << ", " << y << "): expected " << Hex(want)
+              << ", got " << Hex(got);
       }
     }
   }
-  return ::testing::AssertionSuccess();
+  if (differing == 0) return ::testing::AssertionSuccess();
+  return ::testing::AssertionFailure() << first << "; " << differing << " of the " << width
+                                       << " x " << height << " pixels differ";
 }
 
 // Compares a width x height picture with a sketch of the same size.

@@ -1,6 +1,7 @@
 #include "text/alloc.h"
 
-#include "tests/text/string_probe.h"
+#include "tests/support/failing_allocator.h"
+#include "tests/support/string_probe.h"
 #include "text/byte_string.h"
 #include "text/string_list.h"
 
@@ -43,7 +44,7 @@ struct SStringCase {
 class CAllocationFailureTest : public testing::Test {
  protected:
   void TearDown() override {
-    SetAllocFailureHook(0);
+    failing_allocator::Disarm();
     if (!m_path.empty()) std::remove(m_path.c_str());
   }
 
@@ -54,9 +55,9 @@ class CAllocationFailureTest : public testing::Test {
       CProbeString s(c.start);
       const char* data = s.Data();
       const int32_t capacity = s.Capacity();
-      SetAllocFailureHook(nth);
+      failing_allocator::FailAfter(nth - 1);
       const bool result = c.run(s);
-      SetAllocFailureHook(0);
+      failing_allocator::Disarm();
       if (result) {
         EXPECT_GT(nth, 1) << "succeeded although its first request failed";
         EXPECT_EQ(Bytes(s), c.expected);
@@ -125,9 +126,9 @@ TEST_F(CAllocationFailureTest, SplitGivesNoListRatherThanOneWithPiecesMissing) {
   const CProbeString s("a\nbb\n\nccc");
   for (int32_t nth = 1; nth <= kMaxRequests; ++nth) {
     SCOPED_TRACE(testing::Message() << "request " << nth << " fails");
-    SetAllocFailureHook(nth);
+    failing_allocator::FailAfter(nth - 1);
     std::unique_ptr<CStringList> list(s.Split("\n"));
-    SetAllocFailureHook(0);
+    failing_allocator::Disarm();
     EXPECT_EQ(Bytes(s), "a\nbb\n\nccc");
     if (list != nullptr) {
       EXPECT_GT(nth, 1);
@@ -142,9 +143,9 @@ TEST_F(CAllocationFailureTest, SubstringGivesNoPartialString) {
   const CProbeString s("abcdef");
   for (int32_t nth = 1; nth <= kMaxRequests; ++nth) {
     SCOPED_TRACE(testing::Message() << "request " << nth << " fails");
-    SetAllocFailureHook(nth);
+    failing_allocator::FailAfter(nth - 1);
     std::unique_ptr<CByteString> part(s.Substring(1, 3));
-    SetAllocFailureHook(0);
+    failing_allocator::Disarm();
     if (part != nullptr) {
       EXPECT_EQ(Bytes(*part), "bcd");
       return;
@@ -155,9 +156,9 @@ TEST_F(CAllocationFailureTest, SubstringGivesNoPartialString) {
 
 TEST_F(CAllocationFailureTest, CopyConstructionGivesAnEmptyString) {
   const CProbeString s("abc");
-  SetAllocFailureHook(1);
+  failing_allocator::FailAfter(0);
   const CByteString copy(s);
-  SetAllocFailureHook(0);
+  failing_allocator::Disarm();
   EXPECT_EQ(copy.Length(), 0);
   EXPECT_EQ(copy.Data(), nullptr);
 }
@@ -171,9 +172,9 @@ TEST_F(CAllocationFailureTest, AddFailsWithTheListUnchanged) {
     ASSERT_TRUE(list.Add(&a));
     ASSERT_TRUE(list.Add(&a));
     const CProbeString c("c");
-    SetAllocFailureHook(nth);
+    failing_allocator::FailAfter(nth - 1);
     const bool added = list.Add(&c);
-    SetAllocFailureHook(0);
+    failing_allocator::Disarm();
     if (added) {
       EXPECT_GT(nth, 1);
       EXPECT_EQ(Pieces(list), (std::vector<std::string>{"a", "a", "c"}));

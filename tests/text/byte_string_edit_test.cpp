@@ -1,6 +1,6 @@
 #include "text/byte_string.h"
 
-#include "tests/text/string_probe.h"
+#include "tests/support/string_probe.h"
 
 #include <gtest/gtest.h>
 

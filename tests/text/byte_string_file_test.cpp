@@ -1,14 +1,13 @@
 #include "text/byte_string.h"
 
-#include "tests/text/string_probe.h"
+#include "tests/support/string_probe.h"
+#include "tests/support/temp_folder.h"
 
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
 #include <cstdint>
 #include <filesystem>
-#include <fstream>
-#include <iterator>
 #include <string>
 
 namespace {
@@ -17,26 +16,14 @@ namespace fs = std::filesystem;
 
 class CByteStringFileTest : public testing::Test {
  protected:
-  void SetUp() override {
-    m_dir = fs::path(testing::TempDir()) /
-            ("text_file_" + std::string(testing::UnitTest::GetInstance()->current_test_info()->name()));
-    fs::remove_all(m_dir);
-    fs::create_directories(m_dir);
-  }
-  void TearDown() override { fs::remove_all(m_dir); }
-
-  std::string PathOf(const char* name) const { return (m_dir / name).string(); }
+  std::string PathOf(const char* name) const { return m_folder.PathOf(name); }
 
   static void Write(const std::string& path, const std::string& bytes) {
-    std::ofstream(path, std::ios::binary) << bytes;
+    test_files::WriteBytes(path, bytes);
   }
+  static std::string Read(const std::string& path) { return test_files::ReadBytes(path); }
 
-  static std::string Read(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-  }
-
-  fs::path m_dir;
+  test_files::CTempFolder m_folder;
 };
 
 TEST_F(CByteStringFileTest, LoadAndSaveKeepEveryByte) {
@@ -86,7 +73,7 @@ TEST_F(CByteStringFileTest, FilesThatCannotBeLoadedLeaveTheStringAsItWas) {
     std::string path;
   } cases[] = {
       {"missing file", PathOf("missing")},
-      {"directory", m_dir.string()},
+      {"directory", m_folder.Path()},
       {"2^31 bytes", tooLong},
       {"2^31 - 1 bytes", longest},
       {"FIFO without a writer", fifo},

@@ -1,6 +1,7 @@
 #include "text/byte_string.h"
 
-#include "tests/text/string_probe.h"
+#include "tests/support/failing_allocator.h"
+#include "tests/support/string_probe.h"
 #include "text/alloc.h"
 
 #include <gtest/gtest.h>
@@ -99,9 +100,9 @@ TEST(CByteStringTest, DoublingNearTheLargestCapacityDoesNotOverflow) {
   CHugeClaimString s(0x60000000);
   // Growing asks for twice the claimed capacity, which exceeds INT32_MAX;
   // that request is made to fail.
-  SetAllocFailureHook(1);
+  failing_allocator::FailAfter(0);
   EXPECT_FALSE(s.Resize(0x60000000));
-  SetAllocFailureHook(0);
+  failing_allocator::Disarm();
   EXPECT_EQ(s.Capacity(), 0x60000000);
   EXPECT_EQ(Bytes(s), "ab");
 }

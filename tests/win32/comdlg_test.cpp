@@ -15,7 +15,7 @@
 
 namespace {
 
-namespace testing = w32::testing;
+namespace t = w32::testing;
 
 // The program's filter list: データファイル(*.tsv) -> *.tsv, すべてのファイル(*.*) -> *.*.
 constexpr char kDataFiles[] = "\x83\x66\x81\x5b\x83\x5e\x83\x74\x83\x40\x83\x43\x83\x8b(*.tsv)";
@@ -26,7 +26,7 @@ const std::string kFilters = std::string(kDataFiles) + '\0' + "*.tsv" + '\0' + k
 class ComdlgTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    testing::Reset();
+    t::Reset();
     std::memset(m_path, 'P', sizeof m_path);
     std::strcpy(m_path, "/previous/path.tsv");
     std::memset(m_title, 'T', sizeof m_title);
@@ -39,7 +39,7 @@ class ComdlgTest : public ::testing::Test {
     m_ofn.nMaxFileTitle = sizeof m_title - 1;
     m_ofn.lpstrTitle = "\x8a\x4a\x82\xad";
   }
-  void TearDown() override { testing::Reset(); }
+  void TearDown() override { t::Reset(); }
 
   ~ComdlgTest() override {
     for (const std::string& f : m_files) std::remove(f.c_str());
@@ -72,14 +72,14 @@ TEST_F(ComdlgTest, RefusesABadBlockWithoutOpeningTheDialog) {
   };
   for (const SCase& c : cases) {
     SCOPED_TRACE(c.name);
-    testing::Reset();
-    testing::QueueOpenPath("/chosen.tsv");
+    t::Reset();
+    t::QueueOpenPath("/chosen.tsv");
     OPENFILENAMEA ofn = m_ofn;
     ofn.lStructSize = c.structSize;
     ofn.lpstrFile = c.file ? m_path : nullptr;
     ofn.nMaxFile = c.maxFile;
     EXPECT_EQ(GetOpenFileNameA(&ofn) != FALSE, c.accepted);
-    EXPECT_EQ(testing::PendingSteps(), c.accepted ? 0u : 1u) << "whether the dialog was shown";
+    EXPECT_EQ(t::PendingSteps(), c.accepted ? 0u : 1u) << "whether the dialog was shown";
   }
   EXPECT_FALSE(GetOpenFileNameA(nullptr));
   // The 64-bit layout of the block up to lpTemplateName.
@@ -90,11 +90,11 @@ TEST_F(ComdlgTest, AnswerSeesTheBlockAsTheProgramPassedIt) {
   const OPENFILENAMEA* seen = nullptr;
   std::string seenFile;
   std::vector<std::pair<std::string, std::string>> seenFilters;
-  testing::QueueOpenAnswer([&](const OPENFILENAMEA& ofn) {
+  t::QueueOpenAnswer([&](const OPENFILENAMEA& ofn) {
     seen = &ofn;
     seenFile = w32::InitialFileName(ofn);
     seenFilters = w32::ParseFilters(ofn.lpstrFilter);
-    return testing::OpenAnswer{};
+    return t::OpenAnswer{};
   });
   m_ofn.Flags = OFN_FILEMUSTEXIST | OFN_HIDEREADONLY;
   m_ofn.nFilterIndex = 2;
@@ -129,7 +129,7 @@ TEST_F(ComdlgTest, FillsThePathItsOffsetsTheTitleAndTheFilterIndex) {
   };
   for (const SCase& c : cases) {
     SCOPED_TRACE(c.path);
-    testing::QueueOpenPath(c.path, 2);
+    t::QueueOpenPath(c.path, 2);
     m_ofn.nFilterIndex = 1;
     m_ofn.nMaxFileTitle = sizeof m_title;
     ASSERT_TRUE(GetOpenFileNameA(&m_ofn));
@@ -146,14 +146,14 @@ TEST_F(ComdlgTest, PathThatDoesNotFitFailsAndLeavesTheBufferAlone) {
   char before[sizeof m_path];
   std::memcpy(before, m_path, sizeof m_path);
   m_ofn.nMaxFile = 10;
-  testing::QueueOpenPath(path, 2);
+  t::QueueOpenPath(path, 2);
   EXPECT_FALSE(GetOpenFileNameA(&m_ofn));
   EXPECT_EQ(std::memcmp(before, m_path, sizeof m_path), 0);
   EXPECT_EQ(m_ofn.nFilterIndex, 1u);
   EXPECT_EQ(m_title[0], 'T');
 
   m_ofn.nMaxFile = 11;
-  testing::QueueOpenPath(path, 2);
+  t::QueueOpenPath(path, 2);
   EXPECT_TRUE(GetOpenFileNameA(&m_ofn));
   EXPECT_EQ(m_path, path);
   EXPECT_EQ(m_path[12], before[12]) << "nothing is written past the NUL";
@@ -181,7 +181,7 @@ TEST_F(ComdlgTest, FileMustExistAcceptsOnlyExistingRegularFiles) {
     SCOPED_TRACE(c.path);
     std::strcpy(m_path, "/previous/path.tsv");
     m_ofn.Flags = c.flags;
-    testing::QueueOpenPath(c.path);
+    t::QueueOpenPath(c.path);
     EXPECT_EQ(GetOpenFileNameA(&m_ofn) != FALSE, c.accepted);
     EXPECT_EQ(m_path, c.accepted ? c.path : std::string("/previous/path.tsv"));
   }
@@ -257,43 +257,43 @@ TEST_F(ComdlgTest, OwnerTakesNoInputButKeepsPaintingWhileTheDialogIsOpen) {
   m_ofn.hwndOwner = owner;
 
   bool checked = false;
-  testing::QueueOpenAnswer([&](const OPENFILENAMEA&) {
+  t::QueueOpenAnswer([&](const OPENFILENAMEA&) {
     checked = true;
-    EXPECT_TRUE(testing::DialogOpen());
+    EXPECT_TRUE(t::DialogOpen());
     EXPECT_TRUE(w32::IsWindowDisabledByModal(owner));
-    testing::Framebuffer fb;
-    EXPECT_TRUE(testing::ReadFramebuffer(owner, &fb));
+    t::Framebuffer fb;
+    EXPECT_TRUE(t::ReadFramebuffer(owner, &fb));
     EXPECT_EQ(fb.At(0, 0), 0xFFFFFFu) << "pending paints were handled as the dialog opened";
 
-    EXPECT_FALSE(testing::ChooseMenuCommand(1));
-    EXPECT_FALSE(testing::PressMenuKeys("FO"));
-    EXPECT_FALSE(testing::PressCloseBox());
+    EXPECT_FALSE(t::ChooseMenuCommand(1));
+    EXPECT_FALSE(t::PressMenuKeys("FO"));
+    EXPECT_FALSE(t::PressCloseBox());
     w32::OnMenuCommand(owner, 1);
     w32::OnCloseRequest(owner);
 
     RECT area = {2, 3, 9, 7};
-    testing::Cover(area);
-    EXPECT_TRUE(testing::ReadFramebuffer(owner, &fb));
-    EXPECT_EQ(fb.At(5, 5), testing::kCoveredPixel);
-    testing::Uncover(area);
-    EXPECT_TRUE(testing::ReadFramebuffer(owner, &fb));
+    t::Cover(area);
+    EXPECT_TRUE(t::ReadFramebuffer(owner, &fb));
+    EXPECT_EQ(fb.At(5, 5), t::kCoveredPixel);
+    t::Uncover(area);
+    EXPECT_TRUE(t::ReadFramebuffer(owner, &fb));
     EXPECT_EQ(fb.At(5, 5), 0xFFFFFFu) << "uncovered parts are repainted during the dialog";
-    return testing::OpenAnswer{};
+    return t::OpenAnswer{};
   });
   EXPECT_FALSE(GetOpenFileNameA(&m_ofn));
   EXPECT_TRUE(checked);
   EXPECT_FALSE(w32::IsWindowDisabledByModal(owner));
 
   // Nothing the user did during the dialog arrives afterwards.
-  testing::QueueCallback([] { PostQuitMessage(0); });
+  t::QueueCallback([] { PostQuitMessage(0); });
   MSG msg;
   while (GetMessageA(&msg, nullptr, 0, 0)) DispatchMessageA(&msg);
   EXPECT_TRUE(IsWindow(owner));
-  EXPECT_TRUE(testing::ChooseMenuCommand(1)) << "input works again";
+  EXPECT_TRUE(t::ChooseMenuCommand(1)) << "input works again";
 
   DestroyWindow(owner);
   m_ofn.hwndOwner = owner;
-  testing::QueueOpenPath("/chosen.tsv");
+  t::QueueOpenPath("/chosen.tsv");
   EXPECT_FALSE(GetOpenFileNameA(&m_ofn)) << "a stale owner";
 }
 

@@ -1,5 +1,7 @@
 #include "win32/win32.h"
 
+#include "tests/support/temp_folder.h"
+
 #include <gtest/gtest.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
@@ -7,35 +9,22 @@
 
 #include <csignal>
 #include <cstdio>
-#include <filesystem>
-#include <fstream>
-#include <iterator>
 #include <string>
 
 namespace {
 
-// A fresh directory per test, removed with its files afterwards.
+// A fresh folder per test, removed with its files afterwards.
 class KernelTest : public ::testing::Test {
  protected:
-  void SetUp() override {
-    char pattern[] = "/tmp/quorvane-kernel-XXXXXX";
-    ASSERT_NE(mkdtemp(pattern), nullptr);
-    m_dir = pattern;
-  }
-  void TearDown() override { std::filesystem::remove_all(m_dir); }
-
-  std::string Path(const char* name) const { return m_dir + "/" + name; }
+  std::string Path(const char* name) const { return m_folder.PathOf(name); }
 
   void Put(const std::string& path, const std::string& bytes) const {
-    std::ofstream(path, std::ios::binary) << bytes;
+    test_files::WriteBytes(path, bytes);
   }
-  std::string Contents(const std::string& path) const {
-    std::ifstream in(path, std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(in), {});
-  }
+  std::string Contents(const std::string& path) const { return test_files::ReadBytes(path); }
   bool Exists(const std::string& path) const { return access(path.c_str(), F_OK) == 0; }
 
-  std::string m_dir;
+  test_files::CTempFolder m_folder;
 };
 
 TEST_F(KernelTest, WrittenFileReadsBackWhole) {
@@ -140,7 +129,7 @@ TEST_F(KernelTest, RefusedOpensAndDeadHandles) {
             INVALID_HANDLE_VALUE);
   EXPECT_EQ(CreateFileA("", GENERIC_READ, 0, nullptr, OPEN_EXISTING, 0, nullptr),
             INVALID_HANDLE_VALUE);
-  EXPECT_EQ(CreateFileA(m_dir.c_str(), GENERIC_READ, 0, nullptr, OPEN_EXISTING, 0, nullptr),
+  EXPECT_EQ(CreateFileA(m_folder.Path().c_str(), GENERIC_READ, 0, nullptr, OPEN_EXISTING, 0, nullptr),
             INVALID_HANDLE_VALUE);
   // Neither may block an open or a read: a FIFO without a writer or a reader,
   // and a device.

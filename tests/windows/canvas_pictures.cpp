@@ -49,7 +49,7 @@ void FarShapes() {
 int main(int argc, char** argv) {
   FarShapes();
   CCandleChart chart;
-  chart.Create(500, 400, 0xFFFFFF);
+  chart.Create(kChartWidth, kChartHeight, kChartWhite);
   for (int k = 1; k < argc; ++k) {
     const char* name = std::strrchr(argv[k], '/');
     name = name != nullptr ? name + 1 : argv[k];

@@ -11,15 +11,13 @@
 #include "canvas/canvas.h"
 #include "chart/candle_chart.h"
 #include "market/price_series.h"
+#include "tests/support/sketch.h"
 #include "win32/testing.h"
 #include "win32/win32.h"
 
 namespace e2e {
 
-constexpr uint32_t kWhite = 0xFFFFFF;
 constexpr uint32_t kGray = 0x808080;  // the class background, GRAY_BRUSH
-constexpr int kChartWidth = 500;
-constexpr int kChartHeight = 400;
 
 inline int RunProgram() {
   return WinMain(reinterpret_cast<HINSTANCE>(0x400000), nullptr, const_cast<char*>(""),
@@ -33,25 +31,20 @@ inline w32::testing::Framebuffer Client() {
 }
 
 // The client area shows the canvas at its top-left corner, pixel for pixel,
-// and the gray background everywhere else.
+// and the gray background everywhere else. The framebuffer's fourth byte is
+// no colour.
 inline ::testing::AssertionResult ShowsCanvas(const w32::testing::Framebuffer& fb,
                                               const CCanvas& canvas) {
   if (fb.width == 0 || fb.height == 0) return ::testing::AssertionFailure() << "no client area";
-  for (int y = 0; y < fb.height; ++y) {
-    for (int x = 0; x < fb.width; ++x) {
-      bool inChart = x < canvas.GetWidth() && y < canvas.GetHeight();
-      uint32_t expected = inChart ? canvas.GetColor(x, y) : kGray;
-      uint32_t actual = fb.At(x, y) & 0xFFFFFF;
-      if (actual != expected) {
-        char text[160];
-        std::snprintf(text, sizeof text, "first difference at (%d, %d): shows %06X, expected %06X (%s)",
-                      x, y, actual, expected, inChart ? "chart" : "background");
-        return ::testing::AssertionFailure() << text << " in a " << fb.width << " x " << fb.height
-                                             << " client area";
-      }
-    }
-  }
-  return ::testing::AssertionSuccess();
+  return sketch::SamePixels(
+             fb.width, fb.height, [&](int x, int y) { return fb.At(x, y); },
+             [&](int x, int y) {
+               const bool inChart = x < canvas.GetWidth() && y < canvas.GetHeight();
+               return inChart ? canvas.GetColor(x, y) : kGray;
+             },
+             0x00FFFFFFu)
+         << " (the client area shows the " << canvas.GetWidth() << " x " << canvas.GetHeight()
+         << " chart at its top-left corner, gray elsewhere)";
 }
 
 // The picture the chart view must show for a series or a file, drawn by a
@@ -59,7 +52,7 @@ inline ::testing::AssertionResult ShowsCanvas(const w32::testing::Framebuffer& f
 class ExpectedChart : public CCandleChart {
  public:
   explicit ExpectedChart(const CPriceSeries& series) {
-    Create(kChartWidth, kChartHeight, kWhite);
+    Create(kChartWidth, kChartHeight, kChartWhite);
     SetSeries(&series);
     Draw();
   }
