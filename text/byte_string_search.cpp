@@ -167,8 +167,10 @@ CStringList* CByteString::Split(const char* separator, int32_t count) const {
   CStringList* pieces = new (std::nothrow) CStringList;
   if (pieces == nullptr) return nullptr;
   // Each piece is made on the heap and handed to the list, which owns it as
-  // it owns the copies Add makes. A piece that cannot be made fails the whole
-  // split: a list with a piece missing would read as different text.
+  // it owns the copies Add makes: the list is made here, a CStringList
+  // exactly, so no override of Add can tell the difference. A piece that
+  // cannot be made fails the whole split: a list with a piece missing would
+  // read as different text.
   int32_t start = 0;
   for (;;) {
     const int32_t q = Find(start, separator, count);
@@ -192,17 +194,21 @@ CStringList* CByteString::Split(const char* separator) const {
 // The text is rebuilt from the pieces between the occurrences that a split
 // would cut at (each search starts right after the previous occurrence), so
 // the replacement is never searched again. A text without an occurrence is
-// left alone, storage included; otherwise each search finds the next cut
-// while the text is rebuilt, in one scan. The pieces are appended straight
-// from the old storage, which is held back until the new text is complete:
-// a failed append puts it back, and a pattern or a replacement that points
-// into it stays readable. The new text grows by appends to an emptied
-// string, so its capacity follows the string's growth policy.
+// left alone, storage included.
+//
+// A CByteString exactly does it in one scan: each search finds the next cut
+// while the text is rebuilt, and the pieces are appended straight from the
+// old storage, which is held back until the new text is complete: a failed
+// append puts it back, and a pattern or a replacement that points into it
+// stays readable. The new text grows by appends to an emptied string, so its
+// capacity follows the string's growth policy.
 int32_t CByteString::ReplaceAll(const char* pattern, int32_t patternCount, const char* replacement,
                                 int32_t replacementCount) {
   if (pattern == nullptr || patternCount < 0 || replacement == nullptr || replacementCount < 0)
     return 0;
-  int32_t cut = Find(0, pattern, patternCount);
+  if (!HasOwnOperations())
+    return ReplaceAllThroughInterface(pattern, patternCount, replacement, replacementCount);
+  int32_t cut = Search(m_pData, m_nLength, 0, pattern, patternCount);
   if (cut < 0) return 0;
   const SStorage old = Detach();
   // The later searches look at the old storage, detached from the string.
@@ -224,6 +230,45 @@ int32_t CByteString::ReplaceAll(const char* pattern, int32_t patternCount, const
   }
   FreeBytes(old.pData);
   return cutCount;
+}
+
+// The occurrences are counted, the text split at them, cleared and rebuilt
+// from the pieces and the replacement, each step through the operation that
+// a derived class may override. Its storage is held back meanwhile, as in
+// the one scan, and a copy of its bytes is what is cleared: a failed append
+// puts the storage back as it was, and a replacement that points into it
+// stays readable.
+int32_t CByteString::ReplaceAllThroughInterface(const char* pattern, int32_t patternCount,
+                                                const char* replacement,
+                                                int32_t replacementCount) {
+  if (CountMatches(pattern, patternCount) == 0) return 0;
+  CStringList* pieces = Split(pattern, patternCount);
+  if (pieces == nullptr) return 0;
+  const int32_t pieceCount = pieces->Count();
+  SStorage old = {};
+  if (pieceCount < 1 || !DetachLeavingCopy(&old)) {
+    delete pieces;
+    return 0;
+  }
+  Clear();
+  bool complete = true;
+  for (int32_t i = 0; i < pieceCount && complete; ++i) {
+    const CByteString* piece = pieces->Get(i);
+    // A piece missing from the list would leave the text short.
+    if (piece == nullptr)
+      complete = false;
+    else if (piece->Length() > 0)
+      complete = Append(piece);
+    if (complete && i + 1 < pieceCount && replacementCount > 0)
+      complete = Append(replacement, replacementCount);
+  }
+  delete pieces;
+  if (!complete) {
+    Restore(old);
+    return 0;
+  }
+  FreeBytes(old.pData);
+  return pieceCount - 1;
 }
 
 int32_t CByteString::ReplaceAll(const char* pattern, const char* replacement) {
