@@ -4,7 +4,6 @@
 
 #include <cstring>
 #include <functional>
-#include <typeinfo>
 
 namespace {
 
@@ -250,8 +249,6 @@ void CByteString::Restore(SStorage storage) {
   m_nCapacity = storage.nCapacity;
   m_nLength = storage.nLength;
 }
-
-bool CByteString::HasOwnOperations() const { return typeid(*this) == typeid(CByteString); }
 
 bool CByteString::PointsIntoStorage(const char* p) const {
   if (m_pData == nullptr) return false;

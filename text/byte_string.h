@@ -4,6 +4,7 @@
 #include "text/string_base.h"
 
 #include <cstdint>
+#include <typeinfo>
 
 // A growable byte string with an explicit length. Any byte value may occur,
 // zero included; only the text arguments stop at their first zero byte. A
@@ -128,11 +129,15 @@ class CByteString : public CStringBase, public CPooled {
   bool PointsIntoStorage(const char* p) const;
   // Whether this is a CByteString exactly, whose operations no override
   // replaces, so that nothing can tell a shorter path from the operations
-  // it stands for.
-  bool HasOwnOperations() const;
-  // ReplaceAll for a derived class, through the operations it is built on.
+  // it stands for. The class's type information is made once, with its
+  // first virtual operation, so its address tells it; a copy made elsewhere
+  // would only send the string the longer way, to the same result.
+  bool HasOwnOperations() const { return &typeid(*this) == &typeid(CByteString); }
+  // ReplaceAll and the copy assignment for a derived class, through the
+  // operations they are built on.
   int32_t ReplaceAllThroughInterface(const char* pattern, int32_t patternCount,
                                      const char* replacement, int32_t replacementCount);
+  void AssignThroughInterface(const CByteString& other);
   // The length of a text up to its first zero byte, at most INT32_MAX.
   static int32_t TextLength(const char* text);
 

@@ -56,24 +56,34 @@ bool CByteString::Insert(int32_t pos, char c) {
 
 // The string is cleared, then assigned the other, so that the copy gets
 // storage that fits it; if the assignment fails, the old storage comes back
-// as it was. A CByteString exactly empties itself by taking its storage out.
-// A derived class is cleared and assigned through its own operations, with
-// its storage held back and a copy of its bytes in its place; when no copy
-// can be had, it stays as it is.
+// as it was. A CByteString exactly empties itself by taking its storage out,
+// and calls its own Assign directly.
 CByteString& CByteString::operator=(const CByteString& other) {
   if (&other == this) return *this;
-  SStorage old = {};
   if (HasOwnOperations()) {
-    old = Detach();
+    const SStorage old = Detach();
+    if (CByteString::Assign(&other))
+      FreeBytes(old.pData);
+    else
+      Restore(old);
   } else {
-    if (!DetachLeavingCopy(&old)) return *this;
-    Clear();
+    AssignThroughInterface(other);
   }
+  return *this;
+}
+
+// A derived class is cleared and assigned through its own operations, with
+// its storage held back and a copy of its bytes in its place; when no copy
+// can be had, it stays as it is. Kept out of the assignment, whose own
+// path then saves no registers for it.
+[[gnu::noinline]] void CByteString::AssignThroughInterface(const CByteString& other) {
+  SStorage old = {};
+  if (!DetachLeavingCopy(&old)) return;
+  Clear();
   if (Assign(&other))
     FreeBytes(old.pData);
   else
     Restore(old);
-  return *this;
 }
 
 CByteString& CByteString::operator=(const char* text) {

@@ -117,6 +117,27 @@ int32_t Search(const char* data, int32_t length, int32_t from, const char* bytes
   return IndexOfPattern(data, length, from, bytes, count);
 }
 
+// Appends to an emptied string the text of data[0, length) with every
+// occurrence of the pattern, the first at `cut`, replaced; the later
+// searches look at the old storage. The number of occurrences replaced, or
+// -1 when an append fails. A function of its own, so that the loop keeps
+// its registers whatever ReplaceAll holds besides.
+[[gnu::noinline]] int32_t Rebuild(CByteString* s, const char* data, int32_t length, int32_t cut,
+                                  const char* pattern, int32_t patternCount,
+                                  const char* replacement, int32_t replacementCount) {
+  int32_t cutCount = 0;
+  int32_t start = 0;
+  for (;;) {
+    const int32_t end = cut >= 0 ? cut : length;
+    if (end > start && !s->Append(data + start, end - start)) return -1;
+    if (cut < 0) return cutCount;
+    ++cutCount;
+    if (replacementCount > 0 && !s->Append(replacement, replacementCount)) return -1;
+    start = cut + patternCount;
+    cut = Search(data, length, start, pattern, patternCount);
+  }
+}
+
 }  // namespace
 
 int32_t CByteString::FindChar(int32_t from, char c) const {
@@ -208,23 +229,12 @@ int32_t CByteString::ReplaceAll(const char* pattern, int32_t patternCount, const
     return 0;
   if (!HasOwnOperations())
     return ReplaceAllThroughInterface(pattern, patternCount, replacement, replacementCount);
-  int32_t cut = Search(m_pData, m_nLength, 0, pattern, patternCount);
+  int32_t cut = Find(0, pattern, patternCount);
   if (cut < 0) return 0;
   const SStorage old = Detach();
-  // The later searches look at the old storage, detached from the string.
-  int32_t cutCount = 0;
-  bool complete = true;
-  int32_t start = 0;
-  for (;;) {
-    const int32_t end = cut >= 0 ? cut : old.nLength;
-    if (end > start) complete = Append(old.pData + start, end - start);
-    if (!complete || cut < 0) break;
-    ++cutCount;
-    if (replacementCount > 0 && !(complete = Append(replacement, replacementCount))) break;
-    start = cut + patternCount;
-    cut = Search(old.pData, old.nLength, start, pattern, patternCount);
-  }
-  if (!complete) {
+  const int32_t cutCount = Rebuild(this, old.pData, old.nLength, cut, pattern, patternCount,
+                                   replacement, replacementCount);
+  if (cutCount < 0) {
     Restore(old);
     return 0;
   }
@@ -237,10 +247,11 @@ int32_t CByteString::ReplaceAll(const char* pattern, int32_t patternCount, const
 // a derived class may override. Its storage is held back meanwhile, as in
 // the one scan, and a copy of its bytes is what is cleared: a failed append
 // puts the storage back as it was, and a replacement that points into it
-// stays readable.
-int32_t CByteString::ReplaceAllThroughInterface(const char* pattern, int32_t patternCount,
-                                                const char* replacement,
-                                                int32_t replacementCount) {
+// stays readable. Kept out of ReplaceAll, which stays short.
+[[gnu::noinline]] int32_t CByteString::ReplaceAllThroughInterface(const char* pattern,
+                                                                  int32_t patternCount,
+                                                                  const char* replacement,
+                                                                  int32_t replacementCount) {
   if (CountMatches(pattern, patternCount) == 0) return 0;
   CStringList* pieces = Split(pattern, patternCount);
   if (pieces == nullptr) return 0;
