@@ -115,14 +115,14 @@ while ((i < ${#printed[@]})); do
     before=${context_count[g]}
     count_added=${added_count[g]}
     ((i >= before && i + count_added <= ${#printed[@]})) || continue
-    matches=true
+    matches=1
     for ((j = 0; j < before && matches; j++)); do
-      [ "${printed[i - before + j]}" = "${context[context_start[g] + j]}" ] || matches=false
+      [ "${printed[i - before + j]}" = "${context[context_start[g] + j]}" ] || matches=0
     done
     for ((j = 0; j < count_added && matches; j++)); do
-      [ "${printed[i + j]}" = "${added[added_start[g] + j]}" ] || matches=false
+      [ "${printed[i + j]}" = "${added[added_start[g] + j]}" ] || matches=0
     done
-    if $matches; then
+    if ((matches)); then
       used_added[g]=1
       taken=$count_added
     fi
