@@ -61,13 +61,17 @@ file(RELATIVE_PATH icon "${stage}" "${CPACK_TOPLEVEL_DIRECTORY}/quorvane.ico")
 
 set(upgrade_code ${CPACK_QUORVANE_UPGRADE_CODE})
 string(UUID product_code NAMESPACE ${upgrade_code} NAME "product ${version} x64" TYPE SHA1 UPPER)
+# The shortcut's tip begins as a sentence does.
+string(SUBSTRING "${CPACK_PACKAGE_DESCRIPTION_SUMMARY}" 0 1 first)
+string(SUBSTRING "${CPACK_PACKAGE_DESCRIPTION_SUMMARY}" 1 -1 rest)
+string(TOUPPER "${first}" first)
 set(msi "${CPACK_TOPLEVEL_DIRECTORY}/${CPACK_PACKAGE_NAME}-${version}-x64.msi")
 file(REMOVE "${msi}")
 execute_process(
   COMMAND ${wixl_program} --arch x64 --output "${msi}"
           -D "Version=${version}" -D "ProductCode=${product_code}"
           -D "UpgradeCode=${upgrade_code}" -D "Manufacturer=${CPACK_PACKAGE_VENDOR}"
-          -D "Summary=${CPACK_PACKAGE_DESCRIPTION_SUMMARY}"
+          -D "Summary=${first}${rest}"
           -D "Homepage=${CPACK_PACKAGE_HOMEPAGE_URL}" -D "Icon=${icon}"
           -D "Size=${kilobytes}" "${CPACK_QUORVANE_WXS}"
   WORKING_DIRECTORY "${stage}"
