@@ -250,8 +250,8 @@ void Stamp(Bytes& stream, const std::string& code, uint64_t seconds) {
       if (type != kAnsiString || Get32(At(stream, value + 4, 4)) != code.size() + 1) {
         throw Failure{"the package code is not a GUID of its own length"};
       }
-      unsigned char* text = stream.data() + value + 8;
       At(stream, value + 8, code.size() + 1);
+      unsigned char* text = stream.data() + value + 8;
       std::memcpy(text, code.data(), code.size());
       text[code.size()] = '\0';
       codeSet = true;

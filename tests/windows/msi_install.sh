@@ -18,17 +18,22 @@
 # - ALLUSERS=1 installs for every user, into Program Files, registered in
 #   the machine's hive, and uninstalls as cleanly.
 #
-#   msi_install.sh WINDOWS_BUILD_DIR PREFIX ICON GUI_PICTURE RENDER_CHART SAMPLE
-#                  GUI_KEYMAP OUTPUT_DIR
+# Before that, msi_summary, which dates the installers, changes the package
+# code and the times of an installer and no other byte, and refuses what is
+# not an installer, leaving it as it was.
+#
+#   msi_install.sh WINDOWS_BUILD_DIR PREFIX ICON MSI_SUMMARY GUI_PICTURE RENDER_CHART
+#                  SAMPLE GUI_KEYMAP OUTPUT_DIR
 set -euo pipefail
 build=$1
 prefix=$2
 icon=$3
-picture=$4
-render=$5
-sample=$6
-keymap=$7
-output=$8
+stamp=$4
+picture=$5
+render=$6
+sample=$7
+keymap=$8
+output=$9
 here=$(dirname "$0")
 source "$here/../gui/lib.sh"
 source "$here/lib.sh"
@@ -67,6 +72,19 @@ old_code=$(property "$old" ProductCode)
   gui_fail "the installer is not dated by SOURCE_DATE_EPOCH: $(summary "$old" Created)"
 [ "$(summary "$new" 'Revision number (UUID)')" != "$(summary "$old" 'Revision number (UUID)')" ] ||
   gui_fail "two installers with one package code"
+code='{0123ABCD-4567-89EF-0123-456789ABCDEF}'
+cp "$new" "$work/stamped.msi"
+"$stamp" "$work/stamped.msi" "$code" 0 || gui_fail "msi_summary failed on $new"
+[ "$(summary "$work/stamped.msi" 'Revision number (UUID)')" = "$code" ] &&
+  [ "$(summary "$work/stamped.msi" Created)" = "Thu Jan  1 00:00:00 1970" ] &&
+  [ "$(summary "$work/stamped.msi" 'Last saved')" = "Thu Jan  1 00:00:00 1970" ] ||
+  gui_fail "msi_summary did not set the code and the times: $(TZ=UTC msiinfo suminfo "$work/stamped.msi")"
+# At most the 32 digits of the code and the two times' 8 bytes each.
+changed=$({ cmp -l "$new" "$work/stamped.msi" || true; } | wc -l)
+[ "$changed" -le 48 ] || gui_fail "msi_summary changed $changed bytes"
+cp "$icon" "$work/not-an-installer"
+! "$stamp" "$work/not-an-installer" "$code" 0 2>/dev/null &&
+  cmp -s "$icon" "$work/not-an-installer" || gui_fail "msi_summary took, or changed, an icon"
 # 2, compressed; 8, no elevation: Windows asks no administrator's password.
 [ "$(summary "$new" Source)" = "10 (a)" ] ||
   gui_fail "the installer's summary does not say compressed, per user: $(summary "$new" Source)"
