@@ -184,11 +184,11 @@ installed() {
 
 # Installing per user, silently, then upgrading.
 user_folder() {
-  local code
-  code=$(value InstallLocation "$(entry "$1")")
-  [[ "$code" =~ ^C:\\users\\[^\\]+\\AppData\\Local\\Programs\\Quorvane\\$ ]] ||
-    gui_fail "the program is not in the user's folder of programs: $code"
-  echo "$code"
+  local folder
+  folder=$(value InstallLocation "$(entry "$1")")
+  [[ "$folder" =~ ^C:\\users\\[^\\]+\\AppData\\Local\\Programs\\Quorvane\\$ ]] ||
+    gui_fail "the program is not in the user's folder of programs: $folder"
+  echo "$folder"
 }
 msiexec /i "$(windows_path "$old")" /qn || gui_fail "the installer of $older failed"
 location=$(user_folder "$old_code")
@@ -261,11 +261,11 @@ unchanged() {
   [ -z "$keys" ] || gui_fail "$1 leaves registry keys behind: $keys"
   local ours=(Quorvane "$new_code" "$old_code" "$(packed "$new_code")" "$(packed "$old_code")"
               "$(packed "$(property "$new" UpgradeCode)")")
-  local word
+  local word found
   for word in "${ours[@]}"; do
-    ! registry | awk -v shell="^[[]$shell" '/^[[]/ { skip = $0 ~ shell } !skip' |
-      grep -qiF -- "${word//[\{\}]/}" ||
-      gui_fail "$1 leaves $word in the registry"
+    found=$(registry | awk -v shell="^[[]$shell" '/^[[]/ { skip = $0 ~ shell } !skip' |
+      { grep -iF -- "${word//[\{\}]/}" || true; })
+    [ -z "$found" ] || gui_fail "$1 leaves $word in the registry: $found"
   done
 }
 msiexec /x "$(windows_path "$new")" /qn || gui_fail "the uninstall failed"
