@@ -39,10 +39,15 @@ bool LinesFit(const CByteString* text, const CStorageBudget& budget) {
   return budget.Allows(LeastLineStorage(length, lines));
 }
 
+// The lists here come from Split of the library's own strings, the text read
+// and the lines cut from it, and are CStringList exactly; so their
+// operations are called directly, since a read asks them once for every
+// line and every field.
+
 // The text of a field for the number conversion; an empty field owns no
 // storage and reads as no number.
 const char* FieldText(CStringList* fields, int32_t index) {
-  CByteString* field = fields->Get(index);
+  CByteString* field = fields->CStringList::Get(index);
   return field != nullptr ? field->CStr() : nullptr;
 }
 
@@ -74,15 +79,16 @@ bool ReadRecords(CByteString* text, CPriceSeries* series, const CStorageBudget& 
   text->Clear();
 
   bool complete = true;
-  for (int32_t i = 0; i < lines->Count() && complete; ++i) {
-    CByteString* line = lines->Get(i);
+  const int32_t lineCount = lines->CStringList::Count();
+  for (int32_t i = 0; i < lineCount && complete; ++i) {
+    CByteString* line = lines->CStringList::Get(i);
     if (line == nullptr) {
       complete = false;
     } else if (line->Length() > 0) {
       CStringList* fields = line->Split(kFieldSeparator, kSeparatorBytes);
       if (fields == nullptr)
         complete = false;
-      else if (fields->Count() == kRecordFields)
+      else if (fields->CStringList::Count() == kRecordFields)
         complete = AppendRecord(series, fields);
       delete fields;
     }

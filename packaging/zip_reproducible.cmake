@@ -6,6 +6,11 @@
 # members are sorted by name, zip keeps no user, group or Unix
 # times (-X), and the zip's local times are written in UTC, whatever the
 # builder's time zone.
+# CPack runs it after every generator; the installer is made by a script of
+# its own.
+if(NOT CPACK_GENERATOR STREQUAL "ZIP")
+  return()
+endif()
 find_program(zip_program zip)
 if(NOT zip_program)
   message(FATAL_ERROR "The Windows zip is made with zip: install it with scripts/setup --tests")

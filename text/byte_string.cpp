@@ -233,8 +233,18 @@ CByteString::SStorage CByteString::Detach() {
   return storage;
 }
 
+bool CByteString::DetachLeavingCopy(SStorage* storage) {
+  CByteString copy(m_pData, m_nLength);
+  if (copy.m_nLength != m_nLength) return false;
+  *storage = Detach();
+  Restore(copy.Detach());
+  return true;
+}
+
+// Putting storage back undoes an operation that failed part way, and is no
+// operation of the string's own: what it holds now is released directly.
 void CByteString::Restore(SStorage storage) {
-  Clear();
+  FreeBytes(m_pData);
   m_pData = storage.pData;
   m_nCapacity = storage.nCapacity;
   m_nLength = storage.nLength;

@@ -4,6 +4,7 @@
 #include "text/string_base.h"
 
 #include <cstdint>
+#include <typeinfo>
 
 // A growable byte string with an explicit length. Any byte value may occur,
 // zero included; only the text arguments stop at their first zero byte. A
@@ -15,7 +16,9 @@
 // of an existing byte: nothing is inserted at the end (Append does that).
 // Failures are reported by the result alone: false, -1, 0 or null, with the
 // string unchanged. Operations are built on one another through the virtual
-// interface, whose order is part of the contract.
+// interface, whose order is part of the contract, so that a derived class
+// that overrides one changes every operation built on it; an object that is
+// a CByteString exactly takes shorter paths to the same results.
 //
 // Sources that lie inside the string's own storage are accepted by Assign,
 // Append, Insert and ReplaceRange. A string made with new takes its storage
@@ -114,12 +117,27 @@ class CByteString : public CStringBase, public CPooled {
   };
   SStorage Detach();
   void Restore(SStorage storage);
+  // Takes the storage out and puts a copy of its bytes in its place, for an
+  // operation of a derived class that must see the string as it is; false,
+  // with nothing changed, when no copy can be had.
+  bool DetachLeavingCopy(SStorage* storage);
   // Replaces the storage by `bytes` bytes, of which the first `keep` (at most
   // the length) are carried over; the old storage is released only once the
   // new one is had.
   bool Reallocate(int32_t bytes, int32_t keep);
   // Whether p points into this string's storage.
   bool PointsIntoStorage(const char* p) const;
+  // Whether this is a CByteString exactly, whose operations no override
+  // replaces, so that nothing can tell a shorter path from the operations
+  // it stands for. The class's type information is made once, with its
+  // first virtual operation, so its address tells it; a copy made elsewhere
+  // would only send the string the longer way, to the same result.
+  bool HasOwnOperations() const { return &typeid(*this) == &typeid(CByteString); }
+  // ReplaceAll and the copy assignment for a derived class, through the
+  // operations they are built on.
+  int32_t ReplaceAllThroughInterface(const char* pattern, int32_t patternCount,
+                                     const char* replacement, int32_t replacementCount);
+  void AssignThroughInterface(const CByteString& other);
   // The length of a text up to its first zero byte, at most INT32_MAX.
   static int32_t TextLength(const char* text);
 

@@ -54,16 +54,36 @@ bool CByteString::Insert(int32_t pos, char c) {
   return true;
 }
 
+// The string is cleared, then assigned the other, so that the copy gets
+// storage that fits it; if the assignment fails, the old storage comes back
+// as it was. A CByteString exactly empties itself by taking its storage out,
+// and calls its own Assign directly.
 CByteString& CByteString::operator=(const CByteString& other) {
   if (&other == this) return *this;
-  // Assigning into an emptied string gives the copy storage that fits it;
-  // the old bytes come back if the copy fails.
-  const SStorage old = Detach();
+  if (HasOwnOperations()) {
+    const SStorage old = Detach();
+    if (CByteString::Assign(&other))
+      FreeBytes(old.pData);
+    else
+      Restore(old);
+  } else {
+    AssignThroughInterface(other);
+  }
+  return *this;
+}
+
+// A derived class is cleared and assigned through its own operations, with
+// its storage held back and a copy of its bytes in its place; when no copy
+// can be had, it stays as it is. Kept out of the assignment, whose own
+// path then saves no registers for it.
+[[gnu::noinline]] void CByteString::AssignThroughInterface(const CByteString& other) {
+  SStorage old = {};
+  if (!DetachLeavingCopy(&old)) return;
+  Clear();
   if (Assign(&other))
     FreeBytes(old.pData);
   else
     Restore(old);
-  return *this;
 }
 
 CByteString& CByteString::operator=(const char* text) {

@@ -57,7 +57,7 @@ bool CByteString::SaveFile(const char* path) const {
   if (file == nullptr) return false;
   // A short write or a failed close (a full disk) loses data, so it fails.
   const std::size_t length = static_cast<std::size_t>(m_nLength);
-  const bool written = length == 0 || std::fwrite(m_pData, 1, length, file) == length;
+  const bool written = length == 0 || std::fwrite(Data(), 1, length, file) == length;
   const bool closed = std::fclose(file) == 0;
   return written && closed;
 }

@@ -57,6 +57,27 @@ int32_t Search(const char* data, int32_t length, int32_t from, const char* bytes
   return IndexOfPattern(data, length, from, bytes, count);
 }
 
+// Appends to an emptied string the text of data[0, length) with every
+// occurrence of the pattern, the first at `cut`, replaced; the later
+// searches look at the old storage. The number of occurrences replaced, or
+// -1 when an append fails. A function of its own, so that the loop keeps
+// its registers whatever ReplaceAll holds besides.
+[[gnu::noinline]] int32_t Rebuild(CByteString* s, const char* data, int32_t length, int32_t cut,
+                                  const char* pattern, int32_t patternCount,
+                                  const char* replacement, int32_t replacementCount) {
+  int32_t cutCount = 0;
+  int32_t start = 0;
+  for (;;) {
+    const int32_t end = cut >= 0 ? cut : length;
+    if (end > start && !s->Append(data + start, end - start)) return -1;
+    if (cut < 0) return cutCount;
+    ++cutCount;
+    if (replacementCount > 0 && !s->Append(replacement, replacementCount)) return -1;
+    start = cut + patternCount;
+    cut = Search(data, length, start, pattern, patternCount);
+  }
+}
+
 }  // namespace
 
 int32_t CByteString::FindChar(int32_t from, char c) const {
@@ -107,8 +128,10 @@ CStringList* CByteString::Split(const char* separator, int32_t count) const {
   CStringList* pieces = new (std::nothrow) CStringList;
   if (pieces == nullptr) return nullptr;
   // Each piece is made on the heap and handed to the list, which owns it as
-  // it owns the copies Add makes. A piece that cannot be made fails the whole
-  // split: a list with a piece missing would read as different text.
+  // it owns the copies Add makes: the list is made here, a CStringList
+  // exactly, so no override of Add can tell the difference. A piece that
+  // cannot be made fails the whole split: a list with a piece missing would
+  // read as different text.
   int32_t start = 0;
   for (;;) {
     const int32_t q = Find(start, separator, count);
@@ -132,38 +155,71 @@ CStringList* CByteString::Split(const char* separator) const {
 // The text is rebuilt from the pieces between the occurrences that a split
 // would cut at (each search starts right after the previous occurrence), so
 // the replacement is never searched again. A text without an occurrence is
-// left alone, storage included; otherwise each search finds the next cut
-// while the text is rebuilt, in one scan. The pieces are appended straight
-// from the old storage, which is held back until the new text is complete:
-// a failed append puts it back, and a pattern or a replacement that points
-// into it stays readable. The new text grows by appends to an emptied
-// string, so its capacity follows the string's growth policy.
+// left alone, storage included.
+//
+// A CByteString exactly does it in one scan: each search finds the next cut
+// while the text is rebuilt, and the pieces are appended straight from the
+// old storage, which is held back until the new text is complete: a failed
+// append puts it back, and a pattern or a replacement that points into it
+// stays readable. The new text grows by appends to an emptied string, so its
+// capacity follows the string's growth policy.
 int32_t CByteString::ReplaceAll(const char* pattern, int32_t patternCount, const char* replacement,
                                 int32_t replacementCount) {
   if (pattern == nullptr || patternCount < 0 || replacement == nullptr || replacementCount < 0)
     return 0;
+  if (!HasOwnOperations())
+    return ReplaceAllThroughInterface(pattern, patternCount, replacement, replacementCount);
   int32_t cut = Find(0, pattern, patternCount);
   if (cut < 0) return 0;
   const SStorage old = Detach();
-  // The later searches look at the old storage, detached from the string.
-  int32_t cutCount = 0;
-  bool complete = true;
-  int32_t start = 0;
-  for (;;) {
-    const int32_t end = cut >= 0 ? cut : old.nLength;
-    if (end > start) complete = Append(old.pData + start, end - start);
-    if (!complete || cut < 0) break;
-    ++cutCount;
-    if (replacementCount > 0 && !(complete = Append(replacement, replacementCount))) break;
-    start = cut + patternCount;
-    cut = Search(old.pData, old.nLength, start, pattern, patternCount);
-  }
-  if (!complete) {
+  const int32_t cutCount = Rebuild(this, old.pData, old.nLength, cut, pattern, patternCount,
+                                   replacement, replacementCount);
+  if (cutCount < 0) {
     Restore(old);
     return 0;
   }
   FreeBytes(old.pData);
   return cutCount;
+}
+
+// The occurrences are counted, the text split at them, cleared and rebuilt
+// from the pieces and the replacement, each step through the operation that
+// a derived class may override. Its storage is held back meanwhile, as in
+// the one scan, and a copy of its bytes is what is cleared: a failed append
+// puts the storage back as it was, and a replacement that points into it
+// stays readable. Kept out of ReplaceAll, which stays short.
+[[gnu::noinline]] int32_t CByteString::ReplaceAllThroughInterface(const char* pattern,
+                                                                  int32_t patternCount,
+                                                                  const char* replacement,
+                                                                  int32_t replacementCount) {
+  if (CountMatches(pattern, patternCount) == 0) return 0;
+  CStringList* pieces = Split(pattern, patternCount);
+  if (pieces == nullptr) return 0;
+  const int32_t pieceCount = pieces->Count();
+  SStorage old = {};
+  if (pieceCount < 1 || !DetachLeavingCopy(&old)) {
+    delete pieces;
+    return 0;
+  }
+  Clear();
+  bool complete = true;
+  for (int32_t i = 0; i < pieceCount && complete; ++i) {
+    const CByteString* piece = pieces->Get(i);
+    // A piece missing from the list would leave the text short.
+    if (piece == nullptr)
+      complete = false;
+    else if (piece->Length() > 0)
+      complete = Append(piece);
+    if (complete && i + 1 < pieceCount && replacementCount > 0)
+      complete = Append(replacement, replacementCount);
+  }
+  delete pieces;
+  if (!complete) {
+    Restore(old);
+    return 0;
+  }
+  FreeBytes(old.pData);
+  return pieceCount - 1;
 }
 
 int32_t CByteString::ReplaceAll(const char* pattern, const char* replacement) {

@@ -8,7 +8,7 @@
 //
 // The array keeps spare room and grows geometrically, so that building a
 // list of n strings costs time proportional to n rather than n^2.
-class CStringList final : public CListBase, public CPooled {
+class CStringList : public CListBase, public CPooled {
  public:
   CStringList() = default;
   CStringList(const CStringList&) = delete;

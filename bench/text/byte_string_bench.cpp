@@ -54,7 +54,7 @@ void BM_Find(benchmark::State& state) {
   const std::string text = TextEndingIn(pattern);
   const CByteString s(text.data(), static_cast<int32_t>(text.size()));
   for (auto _ : state) {
-    const int32_t found = s.Find(pattern.data(), static_cast<int32_t>(pattern.size()));
+    int32_t found = s.Find(pattern.data(), static_cast<int32_t>(pattern.size()));
     benchmark::DoNotOptimize(found);
     if (found != static_cast<int32_t>(text.size() - pattern.size())) state.SkipWithError("wrong");
   }
@@ -67,7 +67,7 @@ void BM_StringViewFind(benchmark::State& state) {
   const std::string text = TextEndingIn(pattern);
   const std::string_view view(text);
   for (auto _ : state) {
-    const size_t found = view.find(pattern);
+    size_t found = view.find(pattern);
     benchmark::DoNotOptimize(found);
     if (found != text.size() - pattern.size()) state.SkipWithError("wrong");
   }
@@ -79,7 +79,7 @@ void BM_FindChar(benchmark::State& state) {
   const std::string text = TextEndingIn("#");
   const CByteString s(text.data(), static_cast<int32_t>(text.size()));
   for (auto _ : state) {
-    const int32_t found = s.FindChar('#');
+    int32_t found = s.FindChar('#');
     benchmark::DoNotOptimize(found);
     if (found != static_cast<int32_t>(text.size() - 1)) state.SkipWithError("wrong");
   }
@@ -91,7 +91,7 @@ void BM_StringViewFindChar(benchmark::State& state) {
   const std::string text = TextEndingIn("#");
   const std::string_view view(text);
   for (auto _ : state) {
-    const size_t found = view.find('#');
+    size_t found = view.find('#');
     benchmark::DoNotOptimize(found);
     if (found != text.size() - 1) state.SkipWithError("wrong");
   }

@@ -27,9 +27,13 @@ sed 's|^|usr/|' "$expected" >"$work/expected"
 dpkg-deb --fsys-tarfile "$deb" | tar -t | grep -v '/$' | sed 's|^\./||' | LC_ALL=C sort |
   diff -u "$work/expected" - || fail "the package holds other files"
 depends=$(dpkg-deb -f "$deb" Depends)
-for library in libc6 libgtk-3-0; do
-  [[ ",$depends" == *", $library "* || ",$depends" == *",$library "* ]] ||
-    fail "the package does not depend on $library: $depends"
+# The libraries' packages by the names this release gives them, as the
+# packages that hold them here tell (Debian 13 calls GTK's libgtk-3-0t64).
+for library in libc.so.6 libgtk-3.so.0; do
+  package=$(dpkg-query -S "*/$library" | sed -n "s/^\([^:]*\):$(dpkg --print-architecture): .*/\1/p" | head -n 1)
+  [ -n "$package" ] || fail "no installed package holds $library"
+  [[ ",$depends" == *", $package "* || ",$depends" == *",$package "* ]] ||
+    fail "the package does not depend on $package ($library): $depends"
 done
 
 [[ ", $depends," == *", fonts-ipafont-gothic | fonts-japanese-gothic,"* ]] ||

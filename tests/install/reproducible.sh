@@ -1,9 +1,10 @@
 #!/usr/bin/env bash
-# The packages are reproducible: the Debian package and the Windows zip of
-# this build are byte for byte those that a copy of the checkout at another
-# path gives, built later from nothing with the README's presets (release,
-# mingw) and packed in another time zone. The copy holds the files git
-# knows of (committed or not) and the history, which dates the packages.
+# The packages are reproducible: the Debian package, the Windows zip and the
+# Windows installer of this build are byte for byte those that a copy of the
+# checkout at another path gives, built later from nothing with the README's
+# presets (release; the msi workflow, which builds mingw) and packed in
+# another time zone. The copy holds the files git knows of (committed or
+# not) and the history, which dates the packages.
 #
 #   reproducible.sh SOURCE_DIR BUILD_DIR [WINDOWS_BUILD_DIR]
 set -euo pipefail
@@ -39,7 +40,7 @@ package() {
   local zone=()
   [ -z "${4:-}" ] || zone=(TZ="$4")
   run env "${zone[@]}" cpack --config "$2/CPackConfig.cmake" -G "$1" -B "$3"
-  find "$3" -maxdepth 1 -name '*.deb' -o -maxdepth 1 -name '*.zip' | head -n 1
+  find "$3" -maxdepth 1 \( -name '*.deb' -o -name '*.zip' -o -name '*.msi' \) | head -n 1
 }
 
 # same KIND FIRST SECOND: on a difference, names the members that differ.
@@ -49,6 +50,10 @@ same() {
   if [ "$1" = deb ]; then
     dpkg-deb -R "$2" "$work/one"
     dpkg-deb -R "$3" "$work/two"
+  elif [ "$1" = msi ]; then
+    msidiff "$2" "$3" >&2 || true
+    (cd "$work/one" && msidump -s "$2" >/dev/null)
+    (cd "$work/two" && msidump -s "$3" >/dev/null)
   else
     (cd "$work/one" && cmake -E tar xf "$2")
     (cd "$work/two" && cmake -E tar xf "$3")
@@ -64,9 +69,12 @@ same deb "$deb" "$(package DEB "$copy/build/release" "$work/deb-copy" JST-9)"
 built+=("$(basename "$deb")")
 
 if [ -n "$windows_build" ]; then
-  (cd "$copy" && run cmake --preset mingw && run cmake --build build/mingw -j "$jobs")
+  (cd "$copy" && run env TZ=JST-9 cmake --workflow --preset msi)
   zip=$(package ZIP "$windows_build" "$work/zip")
   same zip "$zip" "$(package ZIP "$copy/build/mingw" "$work/zip-copy" JST-9)"
   built+=("$(basename "$zip")")
+  msi=$(package External "$windows_build" "$work/msi")
+  same msi "$msi" "$copy/build/mingw/$(basename "$msi")"
+  built+=("$(basename "$msi")")
 fi
 echo "PASS: ${built[*]}: the same bytes from '$copy', built again"

@@ -179,16 +179,29 @@ TEST(SoakTest, ThousandsOfOpensShowTheRightChartAndHoldNoMoreThanTheFirstHundred
   const SFigures& first = soak.AfterFirst();
   const SFigures& last = soak.AfterLast();
   const auto print = [](int commands, const SFigures& figures) {
-    std::printf("after %d commands: heap %zu bytes in use, %zu held, %d handles in %zu slots\n",
-                commands, figures.heap.inUse, figures.heap.held, figures.handles.live,
-                figures.handles.slots);
+    std::printf("after %d commands:\n", commands);
+    if (figures.heap.hasPool)
+      std::printf("  storage pool: %zu bytes in use, %zu held\n", figures.heap.pool.inUse,
+                  figures.heap.pool.held);
+    std::printf("  C library heap: %zu bytes in use, %zu held\n", figures.heap.library.inUse,
+                figures.heap.library.held);
+    std::printf("  %d handles in %zu slots\n", figures.handles.live, figures.handles.slots);
   };
   print(kCommandsPerCycle, first);
   print(kCycles * kCommandsPerCycle, last);
   // A leak shows in what is in use; memory kept but not reused shows in
-  // what is held.
-  EXPECT_LE(double(last.heap.inUse), double(first.heap.inUse) * (1 + kHeapSlack));
-  EXPECT_LE(double(last.heap.held), double(first.heap.held) * (1 + kHeapSlack));
+  // what is held. Each allocator is held to its own figures, so that the
+  // other's cannot hide a change.
+  const auto expectBounded = [](const char* what, size_t after, size_t before) {
+    EXPECT_LE(double(after), double(before) * (1 + kHeapSlack))
+        << what << " grew from " << before << " to " << after << " bytes";
+  };
+  if (first.heap.hasPool) {
+    expectBounded("storage pool in use", last.heap.pool.inUse, first.heap.pool.inUse);
+    expectBounded("storage pool held", last.heap.pool.held, first.heap.pool.held);
+  }
+  expectBounded("C library heap in use", last.heap.library.inUse, first.heap.library.inUse);
+  expectBounded("C library heap held", last.heap.library.held, first.heap.library.held);
   EXPECT_EQ(last.handles.live, first.handles.live);
   EXPECT_EQ(last.handles.slots, first.handles.slots);
 }

@@ -1,6 +1,8 @@
-// The program's heap, by its allocators' own figures: the one place that
-// knows which allocators those are, so that a measure built on it follows a
-// change of allocator.
+// The program's memory by its allocators' own figures, each allocator apart:
+// the storage pool (storage/storage.h), which maps its regions from the
+// system itself, and the C library's heap, which serves everything else.
+// The one place that knows which allocators those are, so that a measure
+// built on it follows a change of allocator.
 #pragma once
 
 #include <cstddef>
@@ -14,28 +16,42 @@
 
 namespace heap {
 
-struct SFigures {
+struct SAmount {
   size_t inUse = 0;  // bytes handed out to the program
-  size_t held = 0;   // bytes the allocators have taken and not given back
+  size_t held = 0;   // bytes taken from the system and not given back
+};
+
+struct SFigures {
+  // Whether the pool serves the storage requests. Where it does not, every
+  // request goes to the global allocation operator and so to the heap
+  // below, and `pool` stays zero.
+  bool hasPool = false;
+  SAmount pool;
+  // The C library's heap, or under AddressSanitizer the sanitizer's
+  // allocator, which stands in for it. That one keeps freed blocks in
+  // quarantine on purpose, a quarter gigabyte of them, so that a use after
+  // free is seen: what it holds says nothing of the program, and its held
+  // figure is what is in use.
+  SAmount library;
 };
 
 inline SFigures Now() {
-#ifdef QUORVANE_ASAN
-  // AddressSanitizer's allocator stands in for every other, the text
-  // library's pool included.
-  const size_t bytes = __sanitizer_get_current_allocated_bytes();
-  return {bytes, bytes};
-#else
-  // The C library's chunks in use in its arenas and the blocks it mapped on
-  // their own. The storage pool takes its regions from there and
-  // hands out blocks inside them: what it holds is counted there, what it
-  // hands out is its own figure.
-  const struct mallinfo2 info = mallinfo2();
-  const size_t library = info.uordblks + info.hblkhd;
+  SFigures figures;
   SAllocStats pool = {};
-  if (!GetAllocStats(&pool)) return {library, library};
-  return {library - static_cast<size_t>(pool.nHeld) + static_cast<size_t>(pool.nInUse), library};
+  if (GetAllocStats(&pool)) {
+    figures.hasPool = true;
+    figures.pool = {static_cast<size_t>(pool.nInUse), static_cast<size_t>(pool.nHeld)};
+  }
+#ifdef QUORVANE_ASAN
+  const size_t bytes = __sanitizer_get_current_allocated_bytes();
+  figures.library = {bytes, bytes};
+#else
+  // Chunks in use in the arenas and the blocks mapped on their own; the
+  // arenas' whole extent and those blocks.
+  const struct mallinfo2 info = mallinfo2();
+  figures.library = {info.uordblks + info.hblkhd, info.arena + info.hblkhd};
 #endif
+  return figures;
 }
 
 }  // namespace heap

@@ -7,6 +7,12 @@
 #include <vector>
 
 // A byte string whose capacity a test can read.
+//
+// A class derived from a byte string, this one included, names the base's
+// operator= with a using-declaration: its own implicit copy assignment
+// would otherwise hide the virtual assignments of the interface. So does a
+// class that overrides one operation of an overloaded name (using
+// CByteString::Find when it overrides one Find).
 class CProbeString : public CByteString {
  public:
   CProbeString() = default;

@@ -11,6 +11,7 @@
 #include <cstdio>
 #include <memory>
 #include <string>
+#include <type_traits>
 #include <vector>
 
 namespace {
@@ -34,6 +35,14 @@ TEST(AllocBytesTest, RefusesSizesBelowOne) {
   FreeBytes(nullptr);
 }
 
+template <typename String>
+String Holding(const std::string& bytes) {
+  if constexpr (std::is_same_v<String, CProbeString>)
+    return CProbeString(bytes);
+  else
+    return CByteString(bytes.data(), static_cast<int32_t>(bytes.size()));
+}
+
 struct SStringCase {
   const char* name;
   std::string start;
@@ -48,25 +57,41 @@ class CAllocationFailureTest : public testing::Test {
     if (!m_path.empty()) std::remove(m_path.c_str());
   }
 
+  // Each case runs on a CByteString exactly and on a derived class, for
+  // which the operations built on others take the way through the virtual
+  // interface; only the derived class shows its capacity.
   static void Sweep(const SStringCase& c) {
     SCOPED_TRACE(c.name);
+    SweepOn<CByteString>(c);
+    SweepOn<CProbeString>(c);
+  }
+
+  template <typename String>
+  static void SweepOn(const SStringCase& c) {
+    constexpr bool kProbe = std::is_same_v<String, CProbeString>;
+    SCOPED_TRACE(kProbe ? "derived class" : "CByteString");
     for (int32_t nth = 1; nth <= kMaxRequests; ++nth) {
       SCOPED_TRACE(testing::Message() << "request " << nth << " fails");
-      CProbeString s(c.start);
+      String s = Holding<String>(c.start);
       const char* data = s.Data();
-      const int32_t capacity = s.Capacity();
+      int32_t capacity = 0;
+      if constexpr (kProbe) capacity = s.Capacity();
       failing_allocator::FailAfter(nth - 1);
       const bool result = c.run(s);
       failing_allocator::Disarm();
       if (result) {
         EXPECT_GT(nth, 1) << "succeeded although its first request failed";
         EXPECT_EQ(Bytes(s), c.expected);
-        EXPECT_TRUE(KeepsInvariants(s));
+        if constexpr (kProbe) {
+          EXPECT_TRUE(KeepsInvariants(s));
+        }
         return;
       }
       EXPECT_EQ(Bytes(s), c.start);
       EXPECT_EQ(s.Data(), data);
-      EXPECT_EQ(s.Capacity(), capacity);
+      if constexpr (kProbe) {
+        EXPECT_EQ(s.Capacity(), capacity);
+      }
     }
     ADD_FAILURE() << "never succeeded";
   }
@@ -103,6 +128,8 @@ TEST_F(CAllocationFailureTest, StringOperationsFailWithTheStringUnchanged) {
        "a\nb\nc"},
       {"ReplaceAll longer", "a-b-c", [](CByteString& s) { return s.ReplaceAll("-", "==") == 2; },
        "a==b==c"},
+      {"ReplaceAll by own bytes", "a-b-c",
+       [](CByteString& s) { return s.ReplaceAll(s.Data() + 1, 1, s.Data() + 2, 1) == 2; }, "abbbc"},
       {"copy assignment", "abcdefghij",
        [](CByteString& s) {
          s = xyz;

@@ -222,6 +222,7 @@ TEST(CByteStringSearchTest, ReplaceAllAcceptsArgumentsFromItsOwnBytes) {
 class CCountingString : public CProbeString {
  public:
   using CProbeString::CProbeString;
+  using CProbeString::operator=;
   using CByteString::Find;
   int32_t Find(int32_t from, const char* bytes, int32_t count) const override {
     ++m_nSearches;

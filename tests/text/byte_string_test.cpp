@@ -91,6 +91,7 @@ TEST(CByteStringTest, LengthsThatWouldOverflowFailWithoutTouchingTheString) {
 // drive the doubling rule to its limit without allocating gigabytes.
 class CHugeClaimString : public CProbeString {
  public:
+  using CProbeString::operator=;
   explicit CHugeClaimString(int32_t claimedCapacity) : CProbeString("ab") {
     m_nCapacity = claimedCapacity;
   }
@@ -279,6 +280,7 @@ TEST(CByteStringTest, ZeroBytesAreOrdinaryBytes) {
 class CRefusingString : public CByteString {
  public:
   using CByteString::CByteString;
+  using CByteString::operator=;
   bool Resize(int32_t) override { return false; }
 };
 

@@ -36,3 +36,62 @@ wine_stop() {
   wineserver -k 2>/dev/null || true
   wineserver -w 2>/dev/null || true
 }
+
+# The real quorvane.exe on the display, for the scripts that drive it. The
+# window's frame is Wine's, so its client area is found from inside, with
+# query_window.exe (the path in wine_query_exe).
+
+# wine_query ARGUMENT...: runs query_window.exe; its lines without CR.
+wine_query() {
+  wine_run wine "$wine_query_exe" "$@" | tr -d '\r'
+}
+
+# wine_start_quorvane COMMAND...: runs a Wine command that starts the
+# program (pid in gui_pid) and waits for the window Quorvane (gui_wid),
+# whose process (gui_window_pid) and client area (wine_client, as
+# "WIDTHxHEIGHT+LEFT+TOP") it finds.
+wine_start_quorvane() {
+  wine_run "$@" >"$gui_tmp/program.log" 2>&1 &
+  gui_pid=$!
+  gui_wid=$(timeout "$gui_timeout" xdotool search --sync --onlyvisible --name '^Quorvane$' |
+    head -n 1) || true
+  [ -n "$gui_wid" ] || gui_fail "no window named Quorvane appeared"
+  # The windows, menus too, belong to the Windows process, which the wine
+  # command starts as a process of its own.
+  gui_window_pid=$(xprop -id "$gui_wid" _NET_WM_PID | sed -n 's/.* = //p') ||
+    gui_fail "the window Quorvane tells no process id"
+  local left top width height
+  read -r left top width height < <(wine_query client CWindow Quorvane) ||
+    gui_fail "the window Quorvane has no client area"
+  wine_client="${width}x${height}+${left}+${top}"
+}
+
+# wine_client_shot FILE: the client area of the window, as PPM.
+wine_client_shot() {
+  import -window root -crop "$wine_client" +repage -depth 8 "ppm:$1"
+}
+
+# wine_expect_chart GUI_PICTURE BMP KEEP MESSAGE: the client area comes to
+# show exactly the picture in BMP; otherwise the last screenshot is kept
+# as KEEP and the test fails with MESSAGE.
+wine_expect_chart() {
+  local shot=$gui_tmp/client.ppm
+  if ! gui_poll "$gui_timeout" wine_shows "$1" "$2" "$shot"; then
+    mkdir -p "$(dirname "$3")" && cp "$shot" "$3" || true
+    "$1" client "$shot" "$2" || true
+    gui_fail "$4; the client area is in $3"
+  fi
+}
+wine_shows() {
+  wine_client_shot "$3" && "$1" client "$3" "$2"
+}
+
+# wine_enter_name GUI_KEYMAP PATH: types the Windows path into the open
+# dialog's file name box (in gui_dialog), in place of the path the box
+# shows from the time before, and presses Enter.
+wine_enter_name() {
+  "$1" "$2" || gui_fail "cannot map the keys for $2"
+  gui_keys "$gui_dialog" alt+n Home shift+End
+  xdotool type --delay 10 "$2"
+  xdotool key Return
+}

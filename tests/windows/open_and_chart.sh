@@ -13,7 +13,7 @@
 #                     GENERATE_SAMPLE SAMPLE GUI_KEYMAP OUTPUT_DIR
 set -euo pipefail
 program=$1
-query=$2
+wine_query_exe=$2
 prefix=$3
 picture=$4
 render=$5
@@ -38,34 +38,13 @@ for name in sample second 価格データ; do
   "$render" "$gui_tmp/$name.bmp" --file "$files/$name.tsv" || gui_fail "cannot draw $name.tsv"
 done
 
-query() { wine_run wine "$query" "$@" | tr -d '\r'; }
 # filter_selected N: the open dialog has the N-th filter chosen, from 0.
-filter_selected() { [ "$(query filters 開く | tail -n 1)" = "selected $1" ]; }
+filter_selected() { [ "$(wine_query filters 開く | tail -n 1)" = "selected $1" ]; }
 
-wine_run wine "$program" >"$gui_tmp/program.log" 2>&1 &
-gui_pid=$!
-gui_wid=$(timeout "$gui_timeout" xdotool search --sync --onlyvisible --name '^Quorvane$' |
-  head -n 1) || true
-[ -n "$gui_wid" ] || gui_fail "no window named Quorvane appeared"
-# The windows, menus too, belong to the Windows process, which the wine
-# command starts as a process of its own.
-gui_window_pid=$(xprop -id "$gui_wid" _NET_WM_PID | sed -n 's/.* = //p') ||
-  gui_fail "the window Quorvane tells no process id"
-# Wine draws the frame, so the client area is found from inside.
-read -r left top width height < <(query client CWindow Quorvane) ||
-  gui_fail "the window Quorvane has no client area"
-shot=$gui_tmp/client.ppm
-client_shot() {
-  import -window root -crop "${width}x${height}+${left}+${top}" +repage -depth 8 "ppm:$shot"
-}
-shows_start() { client_shot && "$picture" start "$shot"; }
-shows() { client_shot && "$picture" client "$shot" "$gui_tmp/$1.bmp"; }
+wine_start_quorvane wine "$program"
+shows_start() { wine_client_shot "$gui_tmp/client.ppm" && "$picture" start "$gui_tmp/client.ppm"; }
 expect_chart() {
-  if ! gui_poll "$gui_timeout" shows "$1"; then
-    mkdir -p "$output" && cp "$shot" "$output/windows_$1.ppm" || true
-    "$picture" client "$shot" "$gui_tmp/$1.bmp" || true
-    gui_fail "$2; the client area is in $output/windows_$1.ppm"
-  fi
+  wine_expect_chart "$picture" "$gui_tmp/$1.bmp" "$output/windows_$1.ppm" "$2"
 }
 
 gui_poll "$gui_timeout" shows_start || gui_fail "the start picture never showed"
@@ -74,23 +53,18 @@ gui_poll "$gui_timeout" shows_start || gui_fail "the start picture never showed"
 open_dialog() {
   gui_open_dialog
   local filters
-  filters=$(query filters 開く)
+  filters=$(wine_query filters 開く)
   [ "$filters" = $'データファイル(*.tsv)\nすべてのファイル(*.*)\nselected 0' ] ||
     gui_fail "the dialog's filters are not the program's, the data-file filter first: $filters"
 }
 wait_dialog_closed() {
   gui_poll "$gui_timeout" gui_no_window_named '開く' || gui_fail "the dialog did not close"
 }
-# Types the file's path into the dialog's file name box, in place of the
-# path the box shows from the time before, and presses Enter. Drive Z: is
-# the root of the file system.
+# Types the file's path into the dialog and presses Enter. Drive Z: is the
+# root of the file system.
 enter_name() {
   local path="Z:$files/$1"
-  path=${path//\//\\}
-  "$keymap" "$path" || gui_fail "cannot map the keys for $path"
-  gui_keys "$gui_dialog" alt+n Home shift+End
-  xdotool type --delay 10 "$path"
-  xdotool key Return
+  wine_enter_name "$keymap" "${path//\//\\}"
 }
 choose() {
   enter_name "$1"

@@ -10,6 +10,9 @@
 //       The open-file dialog with this caption: its file type list, one
 //       filter a line, then "selected N" with the 0-based index of the one
 //       chosen.
+//   query_window dialogs
+//       Every dialog on the screen (a message box is one): its caption, then
+//       the texts of its controls, one a line, and an empty line after each.
 #include <windows.h>
 
 #include <cstdio>
@@ -21,6 +24,14 @@ namespace {
 // The file type list of the open-file dialog, by its documented control
 // identifier (cmb1).
 constexpr int kFileTypeList = 0x470;
+
+// Prints a text of the wide forms, null-terminated, as a line of UTF-8.
+void PrintLine(const std::vector<wchar_t>& text) {
+  std::vector<char> utf8(text.size() * 3, '\0');
+  WideCharToMultiByte(CP_UTF8, 0, text.data(), -1, utf8.data(), static_cast<int>(utf8.size()),
+                      nullptr, nullptr);
+  std::printf("%s\n", utf8.data());
+}
 
 int Client(const char* windowClass, const char* caption) {
   HWND window = FindWindowA(windowClass, caption);
@@ -49,12 +60,37 @@ int Filters(const char* caption) {
     if (length < 0) return 1;
     std::vector<wchar_t> text(static_cast<size_t>(length) + 1, L'\0');
     SendMessageW(list, CB_GETLBTEXT, i, reinterpret_cast<LPARAM>(text.data()));
-    std::vector<char> utf8(text.size() * 3, '\0');
-    WideCharToMultiByte(CP_UTF8, 0, text.data(), -1, utf8.data(), static_cast<int>(utf8.size()),
-                        nullptr, nullptr);
-    std::printf("%s\n", utf8.data());
+    PrintLine(text);
   }
   std::printf("selected %d\n", static_cast<int>(SendMessageA(list, CB_GETCURSEL, 0, 0)));
+  return 0;
+}
+
+void PrintText(HWND window) {
+  int length = GetWindowTextLengthW(window);
+  std::vector<wchar_t> text(static_cast<size_t>(length) + 1, L'\0');
+  GetWindowTextW(window, text.data(), length + 1);
+  PrintLine(text);
+}
+
+BOOL CALLBACK PrintControl(HWND control, LPARAM) {
+  if (GetWindowTextLengthW(control) > 0) PrintText(control);
+  return TRUE;
+}
+
+BOOL CALLBACK PrintDialog(HWND window, LPARAM) {
+  char windowClass[16] = "";
+  GetClassNameA(window, windowClass, sizeof windowClass);
+  if (IsWindowVisible(window) && std::strcmp(windowClass, "#32770") == 0) {
+    PrintText(window);
+    EnumChildWindows(window, PrintControl, 0);
+    std::printf("\n");
+  }
+  return TRUE;
+}
+
+int Dialogs() {
+  EnumWindows(PrintDialog, 0);
   return 0;
 }
 
@@ -63,7 +99,9 @@ int Filters(const char* caption) {
 int main(int argc, char** argv) {
   if (argc == 4 && std::strcmp(argv[1], "client") == 0) return Client(argv[2], argv[3]);
   if (argc == 3 && std::strcmp(argv[1], "filters") == 0) return Filters(argv[2]);
+  if (argc == 2 && std::strcmp(argv[1], "dialogs") == 0) return Dialogs();
   std::fprintf(stderr,
-               "usage: query_window client CLASS CAPTION | query_window filters CAPTION\n");
+               "usage: query_window client CLASS CAPTION | query_window filters CAPTION |"
+               " query_window dialogs\n");
   return 2;
 }
