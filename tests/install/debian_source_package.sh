@@ -102,8 +102,12 @@ done
 
 # What only an upload, or an address the project has yet to publish, can
 # give: the bug that asks for the package (ITP), and the addresses of the
-# repository and the bug tracker.
-upload_only='initial-upload-closes-no-bugs|upstream-metadata-missing-bug-tracking|upstream-metadata-missing-repository'
+# repository and the bug tracker. And one that no single value mends: the
+# policy version declared is the newest that Debian 12's lintian knows,
+# which Debian 13's finds out of date (a newer one, Debian 12's would warn
+# of as unknown).
+upload_only='initial-upload-closes-no-bugs|upstream-metadata-missing-bug-tracking'
+upload_only+='|upstream-metadata-missing-repository|out-of-date-standards-version'
 lintian --pedantic --display-info --fail-on none "$changes" >"$work/lintian.log" 2>&1 || {
   cat "$work/lintian.log" >&2
   fail "lintian could not check $(basename "$changes")"
