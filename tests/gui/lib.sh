@@ -58,14 +58,16 @@ gui_poll() {
 
 # Starts Xvfb on a display nobody uses (the server picks it and reports it
 # once it accepts clients) and exports DISPLAY for everything that follows.
-# A server that then takes no client is replaced, a few times at most.
+# A server that then takes no client is replaced, a few times at most. It
+# does not reset when its last client goes: a program started just then,
+# as a launcher that exits at once starts one, would find no display.
 gui_start_xvfb() {
   gui_tmp=$(mktemp -d)
   trap gui_cleanup EXIT
   local attempt
   for attempt in 1 2 3; do
     rm -f "$gui_tmp/display"
-    Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp 3>"$gui_tmp/display" \
+    Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp -noreset 3>"$gui_tmp/display" \
       >"$gui_tmp/xvfb.log" 2>&1 &
     gui_xvfb_pid=$!
     if gui_poll 10 test -s "$gui_tmp/display"; then
