@@ -57,9 +57,8 @@ int main(int argc, char** argv) {
   // The program takes no options: GTK is given none of the arguments, and
   // the display comes from the environment.
   if (!gtk_init_check(nullptr, nullptr)) {
-    const char* display = g_getenv("DISPLAY");
     std::fprintf(stderr, "%s: cannot open display: %s\n", program,
-                 display != nullptr ? display : "");
+                 w32::DisplaysTried(w32::CurrentDisplayEnvironment()).c_str());
     g_free(program);
     return 1;
   }

@@ -1,6 +1,6 @@
 // What the layer's main makes sure of before the program runs, however it
 // was started: a launcher or a service manager may hand it closed standard
-// descriptors or a low descriptor limit.
+// descriptors, a low descriptor limit or no display at all.
 // Not part of the Win32 API; only the layer's main and its tests include this.
 #pragma once
 
@@ -34,5 +34,18 @@ rlim_t SoftDescriptorLimit(rlim_t soft, rlim_t hard);
 // hard limit allows; false, with a message for the user, when the program
 // cannot have enough descriptors.
 bool EnsureDescriptorLimit(std::string* problem);
+
+// The displays that the toolkit tries, as the environment names them, for
+// the message of a program that cannot open one: "tried Wayland
+// WAYLAND_DISPLAY=wayland-1 and X11 DISPLAY=:0", or what was not set.
+// Null stands for a variable that is not set.
+struct DisplayEnvironment {
+  const char* gdkBackend = nullptr;      // GDK_BACKEND, the toolkit's own choice
+  const char* waylandDisplay = nullptr;  // WAYLAND_DISPLAY
+  const char* runtimeDir = nullptr;      // XDG_RUNTIME_DIR, where Wayland sockets are
+  const char* x11Display = nullptr;      // DISPLAY
+};
+DisplayEnvironment CurrentDisplayEnvironment();
+std::string DisplaysTried(const DisplayEnvironment& environment);
 
 }  // namespace w32

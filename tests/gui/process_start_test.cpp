@@ -1,5 +1,6 @@
 #include "win32/process_start.h"
 
+#include <gdk/gdk.h>
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -11,6 +12,7 @@
 
 namespace {
 
+using w32::DisplayEnvironment;
 using w32::kLeastDescriptors;
 using w32::kRaisedDescriptors;
 
@@ -65,6 +67,43 @@ TEST(ProcessStartTest, ClosedStandardDescriptorsBecomeTheNullDevice) {
         std::_Exit(IsNullDevice(0) && IsNullDevice(2) && outKept && nothingMore ? 0 : 1);
       },
       testing::ExitedWithCode(0), "");
+}
+
+TEST(ProcessStartTest, DisplayFailureNamesWhatWasTried) {
+#if !defined(GDK_WINDOWING_WAYLAND) || !defined(GDK_WINDOWING_X11)
+  GTEST_SKIP() << "GTK is built without Wayland or without X11";
+#endif
+  struct Case {
+    DisplayEnvironment environment;  // GDK_BACKEND, WAYLAND_DISPLAY, XDG_RUNTIME_DIR, DISPLAY
+    const char* message;
+  };
+  const Case cases[] = {
+      {{nullptr, nullptr, nullptr, nullptr}, "neither WAYLAND_DISPLAY nor DISPLAY is set"},
+      {{nullptr, nullptr, nullptr, ""}, "neither WAYLAND_DISPLAY nor DISPLAY is set"},
+      {{nullptr, "wayland-5", "/run/user/1000", nullptr},
+       "tried Wayland WAYLAND_DISPLAY=wayland-5; DISPLAY is not set"},
+      {{nullptr, nullptr, nullptr, ":1"}, "tried X11 DISPLAY=:1; WAYLAND_DISPLAY is not set"},
+      {{nullptr, "wayland-5", "/run/user/1000", ":1"},
+       "tried Wayland WAYLAND_DISPLAY=wayland-5 and X11 DISPLAY=:1"},
+      // Without WAYLAND_DISPLAY the toolkit tries Wayland's default socket.
+      {{nullptr, nullptr, "/run/user/1000", ":1"},
+       "tried Wayland wayland-0 (WAYLAND_DISPLAY is not set) and X11 DISPLAY=:1"},
+      // Without a runtime folder it does not try Wayland at all.
+      {{nullptr, "wayland-5", nullptr, nullptr},
+       "WAYLAND_DISPLAY=wayland-5 is not tried without XDG_RUNTIME_DIR; DISPLAY is not set"},
+      // GDK_BACKEND chooses which are tried, and in which order.
+      {{"x11", "wayland-5", "/run/user/1000", ":1"}, "tried X11 DISPLAY=:1; GDK_BACKEND=x11"},
+      {{"x11,wayland", "wayland-5", "/run/user/1000", ":1"},
+       "tried X11 DISPLAY=:1 and Wayland WAYLAND_DISPLAY=wayland-5; GDK_BACKEND=x11,wayland"},
+      {{"wayland", nullptr, nullptr, ":1"}, "WAYLAND_DISPLAY is not set; GDK_BACKEND=wayland"},
+      {{"broadway", "wayland-5", "/run/user/1000", ":1"},
+       "GDK_BACKEND=broadway names neither Wayland nor X11"},
+      {{"*", nullptr, nullptr, ":1"}, "tried X11 DISPLAY=:1; WAYLAND_DISPLAY is not set"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.message);
+    EXPECT_EQ(w32::DisplaysTried(c.environment), c.message);
+  }
 }
 
 }  // namespace
