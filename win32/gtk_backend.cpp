@@ -451,6 +451,30 @@ void ShowMissingFileNotice(GtkWidget* dialog, const std::string& path) {
   gtk_widget_destroy(notice);
 }
 
+// The dialog fits the screen it opens on: GTK's own size for it (what the
+// chooser remembers, or what its contents ask for) where the work area has
+// room for that and a window frame, and no larger than that room where it
+// has not, so that no button of the dialog is off the screen. The chooser
+// sizes its window itself once it shows, so the room is a limit on the
+// window rather than a size given to it beforehand; the user, too, can make
+// it no larger than the screen.
+void FitToScreen(GtkWidget* dialog, GtkWidget* owner) {
+  GdkDisplay* display = gtk_widget_get_display(dialog);
+  GdkWindow* ownerWindow = owner != nullptr ? gtk_widget_get_window(owner) : nullptr;
+  GdkMonitor* monitor = ownerWindow != nullptr
+                            ? gdk_display_get_monitor_at_window(display, ownerWindow)
+                            : gdk_display_get_primary_monitor(display);
+  if (monitor == nullptr && gdk_display_get_n_monitors(display) > 0)
+    monitor = gdk_display_get_monitor(display, 0);
+  if (monitor == nullptr) return;
+  GdkRectangle area;
+  gdk_monitor_get_workarea(monitor, &area);
+  GdkGeometry room = {};
+  room.max_width = std::max(area.width - kFrameWidth, 1);
+  room.max_height = std::max(area.height - kFrameHeight, 1);
+  gtk_window_set_geometry_hints(GTK_WINDOW(dialog), nullptr, &room, GDK_HINT_MAX_SIZE);
+}
+
 }  // namespace
 
 void GtkBackend::ShowNow(HWND window) {
@@ -515,6 +539,8 @@ bool GtkBackend::ChooseOpenFile(const OPENFILENAMEA& ofn, char* pathOut, int pat
     gtk_file_chooser_set_current_folder(chooser, current);
     g_free(current);
   }
+
+  FitToScreen(dialog, owner != nullptr ? owner->gtkWindow : nullptr);
 
   bool chosen = false;
   std::string chosenPath;

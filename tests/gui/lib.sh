@@ -56,16 +56,19 @@ gui_poll() {
   done
 }
 
-# Starts Xvfb on a display nobody uses (the server picks it and reports it
-# once it accepts clients) and exports DISPLAY for everything that follows.
-# A server that then takes no client is replaced, a few times at most.
+# gui_start_xvfb [WIDTHxHEIGHT]: starts Xvfb, with a screen of that size
+# (1024x768 without one), on a display nobody uses (the server picks it and
+# reports it once it accepts clients) and exports DISPLAY for everything
+# that follows. A server that then takes no client is replaced, a few times
+# at most.
 gui_start_xvfb() {
+  local screen=${1:-1024x768}
   gui_tmp=$(mktemp -d)
   trap gui_cleanup EXIT
   local attempt
   for attempt in 1 2 3; do
     rm -f "$gui_tmp/display"
-    Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp 3>"$gui_tmp/display" \
+    Xvfb -displayfd 3 -screen 0 "${screen}x24" -nolisten tcp 3>"$gui_tmp/display" \
       >"$gui_tmp/xvfb.log" 2>&1 &
     gui_xvfb_pid=$!
     if gui_poll 10 test -s "$gui_tmp/display"; then
