@@ -437,12 +437,17 @@ void OnFileActivated(GtkFileChooser* chooser, gpointer) {
 
 // The notice of the platform's dialog for a name that is no existing file,
 // under OFN_FILEMUSTEXIST: modal to the dialog, with the dialog's title,
-// and the dialog stays open with the name for another try.
-void ShowMissingFileNotice(GtkWidget* dialog, const std::string& path) {
+// and the dialog stays open with the name for another try. A name that
+// exists but is no regular file, such as a FIFO or a device, is told so in
+// its own words: the program reads regular files only.
+void ShowNoFileNotice(GtkWidget* dialog, const std::string& path) {
+  const char* reason = g_file_test(path.c_str(), G_FILE_TEST_EXISTS)
+                           ? "通常のファイルではないため、開けません。"
+                           : "この名前のファイルはありません。";
   gchar* name = g_filename_display_basename(path.c_str());
   GtkWidget* notice = gtk_message_dialog_new(
       GTK_WINDOW(dialog), GtkDialogFlags(GTK_DIALOG_MODAL | GTK_DIALOG_DESTROY_WITH_PARENT),
-      GTK_MESSAGE_WARNING, GTK_BUTTONS_OK, "%s\nこの名前のファイルはありません。", name);
+      GTK_MESSAGE_WARNING, GTK_BUTTONS_OK, "%s\n%s", name, reason);
   g_free(name);
   gtk_message_dialog_format_secondary_text(GTK_MESSAGE_DIALOG(notice), "%s",
                                            "名前を確かめて、もう一度選んでください。");
@@ -560,7 +565,7 @@ bool GtkBackend::ChooseOpenFile(const OPENFILENAMEA& ofn, char* pathOut, int pat
     }
     if ((ofn.Flags & OFN_FILEMUSTEXIST) != 0 &&
         !g_file_test(chosenPath.c_str(), G_FILE_TEST_IS_REGULAR)) {
-      ShowMissingFileNotice(dialog, chosenPath);
+      ShowNoFileNotice(dialog, chosenPath);
       continue;
     }
     chosen = true;
