@@ -23,11 +23,10 @@ mkdir -p "$HOME"
 export GSETTINGS_BACKEND=dconf DBUS_SESSION_BUS_ADDRESS=unix:path=$gui_tmp/no-bus
 expected=$gui_tmp/expected.bmp
 "$render" "$expected" --file "$prices" || gui_fail "the render tool could not draw $prices"
-shot=$gui_tmp/shot.ppm
-shows_chart() { gui_screenshot "$shot" && "$picture" find "$shot" "$expected"; }
 
 for closed in 0 1 2 "0 1 2"; do
   name=closed_${closed// /_}
+  echo "-- descriptors closed: $closed"
   # The descriptors are closed in the program's own process, after the
   # others went to the log.
   (
@@ -39,15 +38,8 @@ for closed in 0 1 2 "0 1 2"; do
     head -n 1) || true
   [ -n "$gui_wid" ] || gui_fail "$name: no window named Quorvane appeared"
 
-  gui_open_dialog
-  gui_keys "$gui_dialog" ctrl+l
-  xdotool type --delay 10 "$prices"
-  xdotool key Return
-  gui_poll "$gui_timeout" gui_no_window_named '開く' || gui_fail "$name: the dialog did not close"
-  if ! gui_poll "$gui_timeout" shows_chart; then
-    mkdir -p "$output" && cp "$shot" "$output/$name.ppm" || true
-    gui_fail "$name: the window does not show the chart; screenshot in $output/$name.ppm"
-  fi
+  gui_open_path "$prices"
+  gui_expect_chart "$picture" "$expected" "$output" "$name"
   gui_menu "$gui_wid" alt+f x
   gui_wait_exit
   # Where standard error stayed open, the warnings it was given show that
@@ -55,6 +47,5 @@ for closed in 0 1 2 "0 1 2"; do
   if [[ " $closed " != *" 2 "* ]]; then
     grep -q WARNING "$gui_tmp/program.log" || gui_fail "$name: the toolkit wrote no warning on the way"
   fi
-  echo "ok: $name"
 done
 echo "PASS: with standard input, output, error or all three closed, File > Open charts the sample, File > Exit ends with code 0"

@@ -41,17 +41,8 @@ least=$(sed -n 's/.*needs at least \([0-9][0-9]*\).*/\1/p' "$gui_tmp/refused.log
 refused $((least - 1))
 
 gui_start_program prlimit --nofile="$least:$least" "$program"
-gui_open_dialog
-gui_keys "$gui_dialog" ctrl+l
-xdotool type --delay 10 "$prices"
-xdotool key Return
-gui_poll "$gui_timeout" gui_no_window_named '開く' || gui_fail "the dialog did not close"
-shot=$gui_tmp/shot.ppm
-shows_chart() { gui_screenshot "$shot" && "$picture" find "$shot" "$expected"; }
-if ! gui_poll "$gui_timeout" shows_chart; then
-  mkdir -p "$output" && cp "$shot" "$output/descriptor_limit.ppm" || true
-  gui_fail "with $least descriptors the chart does not show; screenshot in $output/descriptor_limit.ppm"
-fi
+gui_open_path "$prices"
+gui_expect_chart "$picture" "$expected" "$output" descriptor_limit
 gui_menu "$gui_wid" alt+f x
 gui_wait_exit
 

@@ -188,3 +188,25 @@ gui_wait_exit() {
   gui_pid=""
   [ "$code" -eq 0 ] || gui_fail "the program ended with exit code $code"
 }
+
+# gui_open_path PATH: File > Open, the path typed into the file chooser's
+# location entry (Ctrl+L), Enter; the dialog closes.
+gui_open_path() {
+  gui_open_dialog
+  gui_keys "$gui_dialog" ctrl+l
+  xdotool type --delay 10 "$1"
+  xdotool key Return
+  gui_poll "$gui_timeout" gui_no_window_named '開く' || gui_fail "the dialog did not close on $1"
+}
+
+# gui_expect_chart GUI_PICTURE EXPECTED_BMP OUTPUT_DIR NAME: the window
+# comes to show the expected chart; otherwise its screenshot is kept as
+# OUTPUT_DIR/NAME.ppm and the test fails.
+gui_expect_chart() {
+  local shot=$gui_tmp/shot.ppm
+  gui_shows() { gui_screenshot "$shot" && "$1" find "$shot" "$2"; }
+  if ! gui_poll "$gui_timeout" gui_shows "$1" "$2"; then
+    mkdir -p "$3" && cp "$shot" "$3/$4.ppm" || true
+    gui_fail "$4: the window does not show the chart; screenshot in $3/$4.ppm"
+  fi
+}
