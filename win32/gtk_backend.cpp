@@ -433,18 +433,47 @@ void OnFileActivated(GtkFileChooser* chooser, gpointer) {
 
 // The notice of the platform's dialog for a name that is no existing file,
 // under OFN_FILEMUSTEXIST: modal to the dialog, with the dialog's title,
-// and the dialog stays open with the name for another try.
-void ShowMissingFileNotice(GtkWidget* dialog, const std::string& path) {
+// and the dialog stays open with the name for another try. A name that
+// exists but is no regular file, such as a FIFO or a device, is told so in
+// its own words: the program reads regular files only.
+void ShowNoFileNotice(GtkWidget* dialog, const std::string& path) {
+  const char* reason = g_file_test(path.c_str(), G_FILE_TEST_EXISTS)
+                           ? "通常のファイルではないため、開けません。"
+                           : "この名前のファイルはありません。";
   gchar* name = g_filename_display_basename(path.c_str());
   GtkWidget* notice = gtk_message_dialog_new(
       GTK_WINDOW(dialog), GtkDialogFlags(GTK_DIALOG_MODAL | GTK_DIALOG_DESTROY_WITH_PARENT),
-      GTK_MESSAGE_WARNING, GTK_BUTTONS_OK, "%s\nこの名前のファイルはありません。", name);
+      GTK_MESSAGE_WARNING, GTK_BUTTONS_OK, "%s\n%s", name, reason);
   g_free(name);
   gtk_message_dialog_format_secondary_text(GTK_MESSAGE_DIALOG(notice), "%s",
                                            "名前を確かめて、もう一度選んでください。");
   gtk_window_set_title(GTK_WINDOW(notice), gtk_window_get_title(GTK_WINDOW(dialog)));
   gtk_dialog_run(GTK_DIALOG(notice));
   gtk_widget_destroy(notice);
+}
+
+// The dialog fits the screen it opens on: GTK's own size for it (what the
+// chooser remembers, or what its contents ask for) where the work area has
+// room for that and a window frame, and no larger than that room where it
+// has not, so that no button of the dialog is off the screen. The chooser
+// sizes its window itself once it shows, so the room is a limit on the
+// window rather than a size given to it beforehand; the user, too, can make
+// it no larger than the screen.
+void FitToScreen(GtkWidget* dialog, GtkWidget* owner) {
+  GdkDisplay* display = gtk_widget_get_display(dialog);
+  GdkWindow* ownerWindow = owner != nullptr ? gtk_widget_get_window(owner) : nullptr;
+  GdkMonitor* monitor = ownerWindow != nullptr
+                            ? gdk_display_get_monitor_at_window(display, ownerWindow)
+                            : gdk_display_get_primary_monitor(display);
+  if (monitor == nullptr && gdk_display_get_n_monitors(display) > 0)
+    monitor = gdk_display_get_monitor(display, 0);
+  if (monitor == nullptr) return;
+  GdkRectangle area;
+  gdk_monitor_get_workarea(monitor, &area);
+  GdkGeometry room = {};
+  room.max_width = std::max(area.width - kFrameWidth, 1);
+  room.max_height = std::max(area.height - kFrameHeight, 1);
+  gtk_window_set_geometry_hints(GTK_WINDOW(dialog), nullptr, &room, GDK_HINT_MAX_SIZE);
 }
 
 }  // namespace
@@ -512,6 +541,8 @@ bool GtkBackend::ChooseOpenFile(const OPENFILENAMEA& ofn, char* pathOut, int pat
     g_free(current);
   }
 
+  FitToScreen(dialog, owner != nullptr ? owner->gtkWindow : nullptr);
+
   bool chosen = false;
   std::string chosenPath;
   while (gtk_dialog_run(GTK_DIALOG(dialog)) == kOpenResponse) {
@@ -530,7 +561,7 @@ bool GtkBackend::ChooseOpenFile(const OPENFILENAMEA& ofn, char* pathOut, int pat
     }
     if ((ofn.Flags & OFN_FILEMUSTEXIST) != 0 &&
         !g_file_test(chosenPath.c_str(), G_FILE_TEST_IS_REGULAR)) {
-      ShowMissingFileNotice(dialog, chosenPath);
+      ShowNoFileNotice(dialog, chosenPath);
       continue;
     }
     chosen = true;

@@ -56,16 +56,19 @@ gui_poll() {
   done
 }
 
-# Starts Xvfb on a display nobody uses (the server picks it and reports it
-# once it accepts clients) and exports DISPLAY for everything that follows.
-# A server that then takes no client is replaced, a few times at most.
+# gui_start_xvfb [WIDTHxHEIGHT]: starts Xvfb, with a screen of that size
+# (1024x768 without one), on a display nobody uses (the server picks it and
+# reports it once it accepts clients) and exports DISPLAY for everything
+# that follows. A server that then takes no client is replaced, a few times
+# at most.
 gui_start_xvfb() {
+  local screen=${1:-1024x768}
   gui_tmp=$(mktemp -d)
   trap gui_cleanup EXIT
   local attempt
   for attempt in 1 2 3; do
     rm -f "$gui_tmp/display"
-    Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp 3>"$gui_tmp/display" \
+    Xvfb -displayfd 3 -screen 0 "${screen}x24" -nolisten tcp 3>"$gui_tmp/display" \
       >"$gui_tmp/xvfb.log" 2>&1 &
     gui_xvfb_pid=$!
     if gui_poll 10 test -s "$gui_tmp/display"; then
@@ -184,4 +187,26 @@ gui_wait_exit() {
   wait "$gui_pid" || code=$?
   gui_pid=""
   [ "$code" -eq 0 ] || gui_fail "the program ended with exit code $code"
+}
+
+# gui_open_path PATH: File > Open, the path typed into the file chooser's
+# location entry (Ctrl+L), Enter; the dialog closes.
+gui_open_path() {
+  gui_open_dialog
+  gui_keys "$gui_dialog" ctrl+l
+  xdotool type --delay 10 "$1"
+  xdotool key Return
+  gui_poll "$gui_timeout" gui_no_window_named '開く' || gui_fail "the dialog did not close on $1"
+}
+
+# gui_expect_chart GUI_PICTURE EXPECTED_BMP OUTPUT_DIR NAME: the window
+# comes to show the expected chart; otherwise its screenshot is kept as
+# OUTPUT_DIR/NAME.ppm and the test fails.
+gui_expect_chart() {
+  local shot=$gui_tmp/shot.ppm
+  gui_shows() { gui_screenshot "$shot" && "$1" find "$shot" "$2"; }
+  if ! gui_poll "$gui_timeout" gui_shows "$1" "$2"; then
+    mkdir -p "$3" && cp "$shot" "$3/$4.ppm" || true
+    gui_fail "$4: the window does not show the chart; screenshot in $3/$4.ppm"
+  fi
 }
