@@ -168,7 +168,7 @@ void GtkBackend::CreateTopLevel(HWND window, const char* captionCp932, int outer
 
   TopLevel* data = top.get();
   g_signal_connect(top->gtkWindow, "delete-event", G_CALLBACK(GtkSignals::OnDelete), data);
-  g_signal_connect(top->gtkWindow, "realize", G_CALLBACK(gtk::OnRealize), data);
+  g_signal_connect(top->gtkWindow, "realize", G_CALLBACK(gtk::WatchExposures), data);
   g_signal_connect(top->area, "size-allocate", G_CALLBACK(GtkSignals::OnSizeAllocate), data);
   g_signal_connect(top->area, "draw", G_CALLBACK(GtkSignals::OnDraw), data);
   const int clientWidth = top->clientWidth;
@@ -184,7 +184,7 @@ void GtkBackend::DestroyTopLevel(HWND window) {
   if (found == m_windows.end()) return;
   std::unique_ptr<TopLevel> top = std::move(found->second);
   m_windows.erase(found);
-  gtk::StopWatching(top.get());
+  gtk::StopWatchingExposures(top.get());
   g_signal_handlers_disconnect_by_data(top->gtkWindow, top.get());
   g_signal_handlers_disconnect_by_data(top->area, top.get());
   gtk_widget_destroy(top->gtkWindow);

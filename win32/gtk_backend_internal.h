@@ -1,6 +1,8 @@
-// What the sources of the GTK backend share: a top-level window's widgets,
-// and the parts that serve them from files of their own (the X11 exposures,
-// the icon). Not part of the Win32 API; only the GTK backend includes this.
+// What the sources of the GTK backend share. They go by concept:
+// gtk_backend.cpp the windows and their menus, gtk_file_chooser.cpp the
+// open dialog, gtk_x11_exposure.cpp what the X server uncovers of a
+// window, gtk_icon.cpp the program's icon, gtk_text.cpp the conversions of
+// texts. Not part of the Win32 API; only the GTK backend includes this.
 #pragma once
 
 #include <gtk/gtk.h>
@@ -24,12 +26,18 @@ struct TopLevel {
   int clientHeight = -1;
 };
 
-// gtk_x11_exposure.cpp: the "realize" handler of a top level's GtkWindow
-// (data is the TopLevel), and the end of what it started.
-void OnRealize(GtkWidget* widget, gpointer data);
-void StopWatching(TopLevel* top);
+// gtk_x11_exposure.cpp. The "realize" handler of a top level's GtkWindow
+// (data is the TopLevel): on X11 the exposures of the window's X window
+// reach the core from then on, as OnExpose. StopWatchingExposures ends
+// that before the TopLevel goes; neither does anything on another display.
+void WatchExposures(GtkWidget* gtkWindow, gpointer data);
+void StopWatchingExposures(TopLevel* top);
 
-// gtk_icon.cpp
+// gtk_icon.cpp. The program's icon as installed with it, one image a size
+// (the caller unreferences them and frees the list): share/icons beside
+// the bin folder that holds the program, whatever its prefix, so also in a
+// prefix the icon theme does not search (~/.local, /opt/...). Null when
+// there is none, as for a program run from its build folder.
 GList* InstalledIcon();
 
 }  // namespace w32::gtk

@@ -11,10 +11,6 @@ constexpr int kWindowIconSizes[] = {16, 32, 48, 64};
 
 }  // namespace
 
-// The program's icon as installed with it: share/icons beside the bin
-// folder that holds the program, whatever its prefix, so also in a prefix
-// the icon theme does not search (~/.local, /opt/...). Empty when there is
-// none, as for a program run from its build folder.
 GList* InstalledIcon() {
   gchar* program = g_file_read_link("/proc/self/exe", nullptr);
   if (program == nullptr) return nullptr;

@@ -31,8 +31,7 @@ GdkFilterReturn OnXEvent(GdkXEvent* xevent, GdkEvent*, gpointer data) {
   int x = 0;
   int y = 0;
   if (top->clientWidth <= 0 || top->clientHeight <= 0 ||
-      !gtk_widget_translate_coordinates(top->gtkWindow, top->area, expose.x, expose.y, &x,
-                                        &y)) {
+      !gtk_widget_translate_coordinates(top->gtkWindow, top->area, expose.x, expose.y, &x, &y)) {
     return GDK_FILTER_CONTINUE;
   }
   RECT area;
@@ -47,21 +46,21 @@ GdkFilterReturn OnXEvent(GdkXEvent* xevent, GdkEvent*, gpointer data) {
 
 }  // namespace
 
-void OnRealize(GtkWidget* widget, gpointer data) {
+void WatchExposures(GtkWidget* gtkWindow, gpointer data) {
 #ifdef GDK_WINDOWING_X11
   auto* top = static_cast<TopLevel*>(data);
-  GdkWindow* gdkWindow = gtk_widget_get_window(widget);
+  GdkWindow* gdkWindow = gtk_widget_get_window(gtkWindow);
   if (gdkWindow != nullptr && GDK_IS_X11_WINDOW(gdkWindow) && top->watched == nullptr) {
     gdk_window_add_filter(gdkWindow, OnXEvent, top);
     top->watched = gdkWindow;
   }
 #else
-  (void)widget;
+  (void)gtkWindow;
   (void)data;
 #endif
 }
 
-void StopWatching(TopLevel* top) {
+void StopWatchingExposures(TopLevel* top) {
 #ifdef GDK_WINDOWING_X11
   if (top->watched != nullptr) gdk_window_remove_filter(top->watched, OnXEvent, top);
 #endif
