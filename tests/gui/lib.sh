@@ -91,9 +91,21 @@ gui_start_program() {
   LSAN_OPTIONS="suppressions=$gui_dir/lsan.supp:print_suppressions=0${LSAN_OPTIONS:+:$LSAN_OPTIONS}" \
     "$@" >"$gui_tmp/program.log" 2>&1 &
   gui_pid=$!
-  gui_wid=$(timeout "$gui_timeout" xdotool search --sync --onlyvisible --name '^Quorvane$' |
-    head -n 1) || true
-  [ -n "$gui_wid" ] || gui_fail "no window named Quorvane appeared"
+  gui_await_program
+}
+
+# gui_await_window TITLE: prints the id of a visible window with exactly
+# this title once one shows; nothing when none has within the timeout.
+gui_await_window() {
+  timeout "$gui_timeout" xdotool search --sync --onlyvisible --name "^$1\$" | head -n 1 || true
+}
+
+# gui_await_program [WHAT]: waits for the window "Quorvane" of a program
+# just started (id in gui_wid); fails, the message led by WHAT where given,
+# when none shows.
+gui_await_program() {
+  gui_wid=$(gui_await_window Quorvane)
+  [ -n "$gui_wid" ] || gui_fail "${1:+$1: }no window named Quorvane appeared"
 }
 
 # gui_window_named TITLE: prints the id of a visible window with exactly
@@ -169,8 +181,7 @@ gui_menu() {
 # of the dialog titled 開く that it shows goes to gui_dialog.
 gui_open_dialog() {
   gui_menu "$gui_wid" alt+f o
-  gui_dialog=$(timeout "$gui_timeout" xdotool search --sync --onlyvisible --name '^開く$' |
-    head -n 1) || true
+  gui_dialog=$(gui_await_window 開く)
   [ -n "$gui_dialog" ] || gui_fail "File > Open showed no dialog titled 開く"
 }
 

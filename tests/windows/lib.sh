@@ -50,9 +50,7 @@ wine_query() {
 wine_start_quorvane() {
   wine_run "$@" >"$gui_tmp/program.log" 2>&1 &
   gui_pid=$!
-  gui_wid=$(timeout "$gui_timeout" xdotool search --sync --onlyvisible --name '^Quorvane$' |
-    head -n 1) || true
-  [ -n "$gui_wid" ] || gui_fail "no window named Quorvane appeared"
+  gui_await_program
   # The windows, menus too, belong to the Windows process, which the wine
   # command starts as a process of its own.
   gui_window_pid=$(xprop -id "$gui_wid" _NET_WM_PID | sed -n 's/.* = //p') ||
