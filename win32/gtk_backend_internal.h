@@ -11,6 +11,10 @@
 
 namespace w32::gtk {
 
+// A top-level window of the layer as GTK shows it: a GtkWindow holding a
+// vertical box, the menu bar (if any) above the drawing area that shows the
+// client framebuffer. clientWidth and clientHeight are the client size the
+// core was last given through OnClientSize, -1 before the first.
 struct TopLevel {
   HWND window = nullptr;
   GtkWidget* gtkWindow = nullptr;
