@@ -34,9 +34,7 @@ for closed in 0 1 2 "0 1 2"; do
     exec "$program"
   ) >"$gui_tmp/program.log" 2>&1 &
   gui_pid=$!
-  gui_wid=$(timeout "$gui_timeout" xdotool search --sync --onlyvisible --name '^Quorvane$' |
-    head -n 1) || true
-  [ -n "$gui_wid" ] || gui_fail "$name: no window named Quorvane appeared"
+  gui_await_program "$name"
 
   gui_open_path "$prices"
   gui_expect_chart "$picture" "$expected" "$output" "$name"

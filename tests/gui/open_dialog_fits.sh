@@ -30,7 +30,7 @@ dialog_on() (
     sleep 0.2
   done
   gui_keys "$gui_dialog" Escape >&2
-  gui_poll "$gui_timeout" gui_no_window_named '開く' || gui_fail "Escape did not close the dialog on $1"
+  gui_expect_dialog_closed "Escape did not close the dialog on $1"
   gui_menu "$gui_wid" alt+f x >&2
   gui_wait_exit >&2
   echo "$now"

@@ -34,13 +34,12 @@ expect_chart() {
 open_dialog() {
   gui_open_dialog
   xdotool windowmove --sync "$gui_dialog" 600 0
-  gui_keys "$gui_dialog" ctrl+l
-  xdotool type --delay 10 "$1"
+  gui_type_path "$1"
   xdotool key Return
 }
 
 open_dialog "$sample"
-gui_poll "$gui_timeout" gui_no_window_named '開く' || gui_fail "the dialog did not close"
+gui_expect_dialog_closed
 expect_chart sample "File > Open does not chart the sample"
 
 # notice_shot FILE: the notice as it settles, once two pictures of it in a
@@ -89,7 +88,7 @@ expect_chart sample "the chart did not stay behind the notices"
 "$generate" 120 5 >"$missing"
 "$render" "$gui_tmp/later.bmp" --file "$missing" || gui_fail "cannot draw $missing"
 gui_keys "$gui_dialog" Return
-gui_poll "$gui_timeout" gui_no_window_named '開く' || gui_fail "the dialog did not take the name"
+gui_expect_dialog_closed "the dialog did not take the name"
 expect_chart later "the name kept in the dialog does not chart its file"
 
 # A path longer than the program's buffer (255 bytes with its NUL) fails
@@ -98,7 +97,7 @@ long=$gui_tmp/$(printf 'd%.0s' {1..120})/$(printf 'p%.0s' {1..120}).tsv
 mkdir -p "$(dirname "$long")"
 cp "$sample" "$long"
 open_dialog "$long"
-gui_poll "$gui_timeout" gui_no_window_named '開く' || gui_fail "the dialog did not close on a long path"
+gui_expect_dialog_closed "the dialog did not close on a long path"
 ! gui_notice_of "$gui_dialog" >/dev/null || gui_fail "a path too long got a notice"
 expect_chart later "the chart did not stay after a path too long"
 
