@@ -46,19 +46,17 @@ picture=build/default/tools/gui_picture
 shot=$gui_tmp/shot.ppm
 
 now_ms() { echo $((${EPOCHREALTIME/./} / 1000)); }
-no_dialog() { ! xdotool search --name '^開く$' >/dev/null 2>&1; }
 shows_chart() { gui_screenshot "$shot" && "$picture" find "$shot" "$expected" >/dev/null; }
 
 # One open of the file: prints "GONE CHART", the ms from Enter to each.
 measure() {
   gui_start_program "$1"
   gui_open_dialog
-  gui_keys "$gui_dialog" ctrl+l
-  xdotool type --delay 10 "$prices"
+  gui_type_path "$prices"
   local start gone
   start=$(now_ms)
   xdotool key Return
-  until no_dialog; do :; done
+  until gui_dialog_destroyed; do :; done
   gone=$(now_ms)
   gui_poll 600 shows_chart || gui_fail "no chart"
   echo "$((gone - start)) $(($(now_ms) - start))"

@@ -17,9 +17,24 @@ const char* SkipSpace(const char* p) {
   return p;
 }
 
+// Exponent digits are read whole: once the value passes kExponentCap it
+// stays below ten times that, which no count of a text's digits can cancel
+// (a text that long fits no memory) and no sum with such a count
+// overflows, and which is far beyond the powers of ten of a double.
+constexpr int64_t kExponentCap = 100000000000000000;  // 10^17
+
+// The exponent digits from p on, and the first byte after them.
+const char* ReadExponentDigits(const char* p, int64_t* value) {
+  int64_t e = 0;
+  for (uint32_t d; (d = DigitValue(*p)) <= 9; ++p)
+    if (e < kExponentCap) e = e * 10 + d;
+  *value = e;
+  return p;
+}
+
 // The power of ten of the first non-zero digit of a number of our syntax
-// (digits, an optional ".", an optional exponent), saturated far beyond the
-// range of a double.
+// (digits, an optional ".", an optional exponent), with the exponent read
+// as ReadExponentDigits reads it.
 int64_t DecimalExponent(const char* p, const char* end) {
   int64_t exponent = 0;
   int64_t fractionDigits = 0;
@@ -45,11 +60,52 @@ int64_t DecimalExponent(const char* p, const char* end) {
     bool negative = false;
     if (*p == '+' || *p == '-') negative = *p++ == '-';
     int64_t e = 0;
-    for (; p < end; ++p)
-      if (e < 100000) e = e * 10 + (*p - '0');
+    ReadExponentDigits(p, &e);
     exponent += negative ? -e : e;
   }
   return exponent;
+}
+
+// Significant digits enough to round any decimal number to a double
+// correctly: no number halfway between two doubles has more than 767.
+constexpr int kKeptDigits = 800;
+// Beyond these powers of ten of its first non-zero digit a number is an
+// infinity or a zero as a double.
+constexpr int64_t kOverflowPower = 310;
+constexpr int64_t kUnderflowPower = -330;
+
+// A long number, as the general conversion is given it: its first
+// kKeptDigits significant digits, a last 1 when a later digit is not zero
+// (which only tells the rounding that the rest is not nothing), and the
+// power of ten that puts them in place. The library's conversion weighs
+// only so many of an exponent's digits, which a long enough run of a
+// fraction's zeros would then cancel; given this, it sees a short text with
+// a small exponent, whatever the number's length, and rounds it as the
+// whole number rounds.
+double ParseCompacted(const char* start, const char* end) {
+  char compact[kKeptDigits + 32];
+  int kept = 0;
+  bool more = false;
+  for (const char* p = start; p < end && (*p | 0x20) != 'e'; ++p) {
+    if (*p == '.' || (kept == 0 && *p == '0')) continue;
+    if (kept < kKeptDigits) {
+      compact[kept++] = *p;
+    } else if (*p != '0') {
+      more = true;
+      break;
+    }
+  }
+  if (kept == 0) return 0.0;
+  const int64_t power = DecimalExponent(start, end);
+  if (power > kOverflowPower) return std::numeric_limits<double>::infinity();
+  if (power < kUnderflowPower) return 0.0;
+  if (more) compact[kept++] = '1';
+  compact[kept] = 'e';
+  char* last = std::to_chars(compact + kept + 1, compact + sizeof compact, power - (kept - 1)).ptr;
+  double value = 0.0;
+  if (std::from_chars(compact, last, value).ec == std::errc::result_out_of_range)
+    value = power > 0 ? std::numeric_limits<double>::infinity() : 0.0;
+  return value;
 }
 
 // The numbers that the exact path cannot give: more significant digits
@@ -58,6 +114,7 @@ int64_t DecimalExponent(const char* p, const char* end) {
 // result is the magnitude. Kept apart so that the common path, which needs
 // no call, saves no registers for this one.
 [[gnu::noinline]] double ParseGeneral(const char* start, const char* end) {
+  if (end - start > kKeptDigits) return ParseCompacted(start, end);
   double value = 0.0;
   std::from_chars_result r = std::from_chars(start, end, value, std::chars_format::general);
   if (r.ec == std::errc::result_out_of_range) {
@@ -130,10 +187,8 @@ double ParseDecimal(const char* text) {
     if (*q == '+' || *q == '-') negativeExponent = *q++ == '-';
     if (IsDigit(*q)) {
       int64_t e = 0;
-      for (; IsDigit(*q); ++q)
-        if (e < 100000) e = e * 10 + (*q - '0');
+      end = ReadExponentDigits(q, &e);
       exponent += negativeExponent ? -e : e;
-      end = q;
     }
   }
   int64_t significantDigits = digits;

@@ -1,21 +1,13 @@
 #include "win32/gtk_backend.h"
 
 #include <algorithm>
-#include <cstring>
 #include <string>
-#include <vector>
 
 #include <gtk/gtk.h>
 
-#include "win32/comdlg_internal.h"
 #include "win32/frame_metrics.h"
+#include "win32/gtk_backend_internal.h"
 #include "win32/gtk_text.h"
-
-// Last: the X11 headers define short macros (None, Expose, Bool) that would
-// clash with names in the headers above.
-#ifdef GDK_WINDOWING_X11
-#include <gdk/gdkx.h>
-#endif
 
 namespace w32 {
 
@@ -34,21 +26,6 @@ struct MenuCommand {
 };
 
 }  // namespace
-
-struct GtkBackend::TopLevel {
-  HWND window = nullptr;
-  GtkWidget* gtkWindow = nullptr;
-  GtkWidget* box = nullptr;
-  GtkWidget* menuBar = nullptr;
-  GtkWidget* area = nullptr;
-  GdkWindow* watched = nullptr;  // the X window whose exposures we follow
-  // The exposures of a window that has just been mapped uncover nothing
-  // that its procedure has not painted for ShowWindow already.
-  bool firstExposure = true;
-  int contentHeight = 0;  // the menu bar and the client area
-  int clientWidth = -1;
-  int clientHeight = -1;
-};
 
 // The GTK signal handlers. Each one reads what it needs from its TopLevel
 // before it calls into the core: the window procedure may destroy the
@@ -117,58 +94,6 @@ struct GtkSignals {
     return G_SOURCE_REMOVE;
   }
 
-#ifdef GDK_WINDOWING_X11
-  // An exposure of the window on the X server (a menu or another window
-  // moved away) is an uncovered part of the client area: the core
-  // invalidates it, and WM_PAINT repaints it. Exposures that GTK makes up
-  // itself, when we queue a redraw, never come through here.
-  static GdkFilterReturn OnXEvent(GdkXEvent* xevent, GdkEvent*, gpointer data) {
-    const auto* event = static_cast<const XEvent*>(xevent);
-    if (event->type != Expose) return GDK_FILTER_CONTINUE;
-    auto* top = static_cast<TopLevel*>(data);
-    const XExposeEvent& expose = event->xexpose;
-    if (top->firstExposure) {
-      if (expose.count == 0) top->firstExposure = false;
-      return GDK_FILTER_CONTINUE;
-    }
-    int x = 0;
-    int y = 0;
-    if (top->clientWidth <= 0 || top->clientHeight <= 0 ||
-        !gtk_widget_translate_coordinates(top->gtkWindow, top->area, expose.x, expose.y, &x,
-                                          &y)) {
-      return GDK_FILTER_CONTINUE;
-    }
-    RECT area;
-    area.left = std::max(x, 0);
-    area.top = std::max(y, 0);
-    area.right = std::min(x + expose.width, top->clientWidth);
-    area.bottom = std::min(y + expose.height, top->clientHeight);
-    if (area.left < area.right && area.top < area.bottom) OnExpose(top->window, area);
-    return GDK_FILTER_CONTINUE;
-  }
-#endif
-
-  static void OnRealize(GtkWidget* widget, gpointer data) {
-#ifdef GDK_WINDOWING_X11
-    auto* top = static_cast<TopLevel*>(data);
-    GdkWindow* gdkWindow = gtk_widget_get_window(widget);
-    if (gdkWindow != nullptr && GDK_IS_X11_WINDOW(gdkWindow) && top->watched == nullptr) {
-      gdk_window_add_filter(gdkWindow, OnXEvent, top);
-      top->watched = gdkWindow;
-    }
-#else
-    (void)widget;
-    (void)data;
-#endif
-  }
-
-  static void StopWatching(TopLevel* top) {
-#ifdef GDK_WINDOWING_X11
-    if (top->watched != nullptr) gdk_window_remove_filter(top->watched, OnXEvent, top);
-#endif
-    top->watched = nullptr;
-  }
-
   static GtkWidget* BuildMenu(HWND window, HMENU menu, bool bar, int depth) {
     GtkWidget* shell = bar ? gtk_menu_bar_new() : gtk_menu_new();
     const int count = MenuItemCount(menu);
@@ -197,40 +122,6 @@ struct GtkSignals {
   }
 };
 
-namespace {
-
-// The window icon's sizes: what title bars, task bars and window switchers
-// draw from. Docks show the desktop entry's icon, at any size, from the
-// icon theme. Larger images would only slow the start.
-constexpr int kWindowIconSizes[] = {16, 32, 48, 64};
-
-// The program's icon as installed with it: share/icons beside the bin
-// folder that holds the program, whatever its prefix, so also in a prefix
-// the icon theme does not search (~/.local, /opt/...). Empty when there is
-// none, as for a program run from its build folder.
-GList* InstalledIcon() {
-  gchar* program = g_file_read_link("/proc/self/exe", nullptr);
-  if (program == nullptr) return nullptr;
-  gchar* bin = g_path_get_dirname(program);
-  gchar* prefix = g_path_get_dirname(bin);
-  GList* images = nullptr;
-  for (int size : kWindowIconSizes) {
-    gchar* name = g_strdup_printf("%dx%d", size, size);
-    gchar* path = g_build_filename(prefix, "share", "icons", "hicolor", name, "apps",
-                                   QUORVANE_APP_ID ".png", nullptr);
-    GdkPixbuf* image = gdk_pixbuf_new_from_file(path, nullptr);
-    if (image != nullptr) images = g_list_append(images, image);
-    g_free(path);
-    g_free(name);
-  }
-  g_free(prefix);
-  g_free(bin);
-  g_free(program);
-  return images;
-}
-
-}  // namespace
-
 GtkBackend::GtkBackend() {
   // Desktops find the program's desktop entry by its windows: by their
   // class on X11 and by the program's name, their application id, on
@@ -239,7 +130,7 @@ GtkBackend::GtkBackend() {
   gdk_set_program_class(QUORVANE_APP_ID);
 
   // Every window shows the program's icon; GTK keeps its own references.
-  GList* icon = InstalledIcon();
+  GList* icon = gtk::InstalledIcon();
   if (icon != nullptr) {
     gtk_window_set_default_icon_list(icon);
     g_list_free_full(icon, g_object_unref);
@@ -277,7 +168,7 @@ void GtkBackend::CreateTopLevel(HWND window, const char* captionCp932, int outer
 
   TopLevel* data = top.get();
   g_signal_connect(top->gtkWindow, "delete-event", G_CALLBACK(GtkSignals::OnDelete), data);
-  g_signal_connect(top->gtkWindow, "realize", G_CALLBACK(GtkSignals::OnRealize), data);
+  g_signal_connect(top->gtkWindow, "realize", G_CALLBACK(gtk::WatchExposures), data);
   g_signal_connect(top->area, "size-allocate", G_CALLBACK(GtkSignals::OnSizeAllocate), data);
   g_signal_connect(top->area, "draw", G_CALLBACK(GtkSignals::OnDraw), data);
   const int clientWidth = top->clientWidth;
@@ -293,7 +184,7 @@ void GtkBackend::DestroyTopLevel(HWND window) {
   if (found == m_windows.end()) return;
   std::unique_ptr<TopLevel> top = std::move(found->second);
   m_windows.erase(found);
-  GtkSignals::StopWatching(top.get());
+  gtk::StopWatchingExposures(top.get());
   g_signal_handlers_disconnect_by_data(top->gtkWindow, top.get());
   g_signal_handlers_disconnect_by_data(top->area, top.get());
   gtk_widget_destroy(top->gtkWindow);
@@ -356,99 +247,6 @@ bool GtkBackend::WaitForEvents() {
   return true;
 }
 
-namespace {
-
-// Paths are the one text the dialog does not convert. The program hands
-// the chosen path unchanged to the C library and to the layer's file calls,
-// which take the file system's own bytes, so the path in the block is in the
-// file system's encoding, whatever the program's texts are in: a file named
-// in Japanese on a UTF-8 file system then opens like any other. Relative
-// names are taken from the given folder, or the current directory.
-std::string FileSystemPath(const std::string& path, const char* folder = nullptr) {
-  gchar* absolute = g_canonicalize_filename(path.c_str(), folder);
-  std::string result(absolute);
-  g_free(absolute);
-  return result;
-}
-
-// The dialog's Open button, and Enter on a file or a typed name, give a
-// response of our own rather than GTK's "accept": GTK would look a typed
-// name up in the background and answer half a second later (the
-// platform's dialog closes on the key), and it would add the file to the
-// desktop's list of recent files, whose entry would name a command that
-// takes no file. The program keeps no such state.
-constexpr int kOpenResponse = 1;
-
-// The chooser's location entry, where the user types a name, while it
-// shows; null otherwise.
-GtkWidget* LocationEntry(GtkWidget* widget) {
-  if (!gtk_widget_get_mapped(widget)) return nullptr;
-  if (GTK_IS_ENTRY(widget) && std::strcmp(G_OBJECT_TYPE_NAME(widget), "GtkFileChooserEntry") == 0)
-    return widget;
-  if (!GTK_IS_CONTAINER(widget)) return nullptr;
-  GtkWidget* found = nullptr;
-  GList* children = gtk_container_get_children(GTK_CONTAINER(widget));
-  for (GList* it = children; it != nullptr && found == nullptr; it = it->next)
-    found = LocationEntry(GTK_WIDGET(it->data));
-  g_list_free(children);
-  return found;
-}
-
-// The name typed into the location entry as a path, or empty when the
-// entry is not shown, holds nothing, or holds a URI.
-std::string TypedPath(GtkWidget* dialog) {
-  GtkWidget* entry = LocationEntry(dialog);
-  const char* textUtf8 = entry != nullptr ? gtk_entry_get_text(GTK_ENTRY(entry)) : nullptr;
-  if (textUtf8 == nullptr || *textUtf8 == '\0' || std::strstr(textUtf8, "://") != nullptr)
-    return std::string();
-  gchar* bytes = g_filename_from_utf8(textUtf8, -1, nullptr, nullptr, nullptr);
-  if (bytes == nullptr) return std::string();
-  std::string text(bytes);
-  g_free(bytes);
-  if (text == "~" || text.rfind("~/", 0) == 0) text = std::string(g_get_home_dir()) + text.substr(1);
-  gchar* folder = gtk_file_chooser_get_current_folder(GTK_FILE_CHOOSER(dialog));
-  std::string path = FileSystemPath(text, folder);
-  g_free(folder);
-  return path;
-}
-
-// Enter in the location entry opens the typed name; a folder's name opens
-// the folder, in GTK's way.
-gboolean OnOpenDialogKey(GtkWidget* dialog, GdkEventKey* event, gpointer) {
-  if (event->keyval != GDK_KEY_Return && event->keyval != GDK_KEY_KP_Enter &&
-      event->keyval != GDK_KEY_ISO_Enter)
-    return FALSE;
-  if ((event->state & gtk_accelerator_get_default_mod_mask()) != 0) return FALSE;
-  GtkWidget* entry = LocationEntry(dialog);
-  if (entry == nullptr || gtk_window_get_focus(GTK_WINDOW(dialog)) != entry) return FALSE;
-  const std::string path = TypedPath(dialog);
-  if (path.empty() || g_file_test(path.c_str(), G_FILE_TEST_IS_DIR)) return FALSE;
-  gtk_dialog_response(GTK_DIALOG(dialog), kOpenResponse);
-  return TRUE;
-}
-
-void OnFileActivated(GtkFileChooser* chooser, gpointer) {
-  gtk_dialog_response(GTK_DIALOG(chooser), kOpenResponse);
-}
-
-// The notice of the platform's dialog for a name that is no existing file,
-// under OFN_FILEMUSTEXIST: modal to the dialog, with the dialog's title,
-// and the dialog stays open with the name for another try.
-void ShowMissingFileNotice(GtkWidget* dialog, const std::string& path) {
-  gchar* name = g_filename_display_basename(path.c_str());
-  GtkWidget* notice = gtk_message_dialog_new(
-      GTK_WINDOW(dialog), GtkDialogFlags(GTK_DIALOG_MODAL | GTK_DIALOG_DESTROY_WITH_PARENT),
-      GTK_MESSAGE_WARNING, GTK_BUTTONS_OK, "%s\nこの名前のファイルはありません。", name);
-  g_free(name);
-  gtk_message_dialog_format_secondary_text(GTK_MESSAGE_DIALOG(notice), "%s",
-                                           "名前を確かめて、もう一度選んでください。");
-  gtk_window_set_title(GTK_WINDOW(notice), gtk_window_get_title(GTK_WINDOW(dialog)));
-  gtk_dialog_run(GTK_DIALOG(notice));
-  gtk_widget_destroy(notice);
-}
-
-}  // namespace
-
 void GtkBackend::ShowNow(HWND window) {
   TopLevel* top = Find(window);
   if (top == nullptr || !gtk_widget_get_mapped(top->gtkWindow)) return;
@@ -460,97 +258,6 @@ void GtkBackend::ShowNow(HWND window) {
   gtk_widget_draw(top->gtkWindow, gdk_drawing_context_get_cairo_context(context));
   gdk_window_end_draw_frame(gdkWindow, context);
   cairo_region_destroy(region);
-}
-
-bool GtkBackend::ChooseOpenFile(const OPENFILENAMEA& ofn, char* pathOut, int pathCapacity) {
-  m_nChosenFilter = 0;
-  if (pathOut == nullptr || pathCapacity <= 0) return false;
-  TopLevel* owner = Find(ofn.hwndOwner);
-  GtkWindow* parent = owner != nullptr ? GTK_WINDOW(owner->gtkWindow) : nullptr;
-  const std::string title =
-      ofn.lpstrTitle != nullptr ? gtk::Utf8FromCp932(ofn.lpstrTitle) : std::string("開く");
-
-  GtkWidget* dialog = gtk_file_chooser_dialog_new(
-      title.c_str(), parent, GTK_FILE_CHOOSER_ACTION_OPEN, "キャンセル", GTK_RESPONSE_CANCEL,
-      nullptr);
-  gtk_dialog_add_button(GTK_DIALOG(dialog), "開く(_O)", kOpenResponse);
-  GtkFileChooser* chooser = GTK_FILE_CHOOSER(dialog);
-  gtk_dialog_set_default_response(GTK_DIALOG(dialog), kOpenResponse);
-  gtk_window_set_modal(GTK_WINDOW(dialog), TRUE);
-  gtk_window_set_position(GTK_WINDOW(dialog), GTK_WIN_POS_CENTER_ON_PARENT);
-  gtk_file_chooser_set_local_only(chooser, TRUE);
-  g_signal_connect(dialog, "key-press-event", G_CALLBACK(OnOpenDialogKey), nullptr);
-  g_signal_connect(dialog, "file-activated", G_CALLBACK(OnFileActivated), nullptr);
-
-  // The chooser owns the filters it is given; the list only names them.
-  std::vector<GtkFileFilter*> filters;
-  for (const auto& [display, patterns] : ParseFilters(ofn.lpstrFilter)) {
-    GtkFileFilter* filter = gtk_file_filter_new();
-    gtk_file_filter_set_name(filter, gtk::Utf8FromCp932(display.c_str()).c_str());
-    gtk::AddNamePatterns(filter, gtk::Utf8FromCp932(patterns.c_str()));
-    gtk_file_chooser_add_filter(chooser, filter);
-    filters.push_back(filter);
-  }
-  // nFilterIndex counts from 1; 0 names a custom filter, which we do not keep.
-  if (!filters.empty()) {
-    const DWORD index = ofn.nFilterIndex >= 1 && ofn.nFilterIndex <= filters.size()
-                            ? ofn.nFilterIndex
-                            : 1;
-    gtk_file_chooser_set_filter(chooser, filters[index - 1]);
-  }
-
-  // The previous path is shown again, as the platform's dialog does with
-  // the content of lpstrFile; without one the dialog starts in the current
-  // directory.
-  const std::string initialName = InitialFileName(ofn);
-  const std::string initialPath = initialName.empty() ? std::string() : FileSystemPath(initialName);
-  if (!initialPath.empty()) {
-    gtk_file_chooser_set_filename(chooser, initialPath.c_str());
-  } else {
-    gchar* current = g_get_current_dir();
-    gtk_file_chooser_set_current_folder(chooser, current);
-    g_free(current);
-  }
-
-  bool chosen = false;
-  std::string chosenPath;
-  while (gtk_dialog_run(GTK_DIALOG(dialog)) == kOpenResponse) {
-    chosenPath = TypedPath(dialog);
-    if (chosenPath.empty()) {
-      gchar* name = gtk_file_chooser_get_filename(chooser);
-      if (name == nullptr) continue;
-      chosenPath = name;
-      g_free(name);
-    }
-    if (g_file_test(chosenPath.c_str(), G_FILE_TEST_IS_DIR)) {
-      gtk_file_chooser_set_current_folder(chooser, chosenPath.c_str());
-      GtkWidget* entry = LocationEntry(dialog);
-      if (entry != nullptr) gtk_entry_set_text(GTK_ENTRY(entry), "");
-      continue;
-    }
-    if ((ofn.Flags & OFN_FILEMUSTEXIST) != 0 &&
-        !g_file_test(chosenPath.c_str(), G_FILE_TEST_IS_REGULAR)) {
-      ShowMissingFileNotice(dialog, chosenPath);
-      continue;
-    }
-    chosen = true;
-    break;
-  }
-  if (chosen) {
-    GtkFileFilter* selected = gtk_file_chooser_get_filter(chooser);
-    auto found = std::find(filters.begin(), filters.end(), selected);
-    if (found != filters.end()) m_nChosenFilter = static_cast<DWORD>(found - filters.begin()) + 1;
-  }
-  // The call returns with its dialog gone from the screen, as on the
-  // platform: the program may go straight into a long read, and the owner
-  // shows its own picture meanwhile, not what the dialog left behind.
-  gtk_widget_destroy(dialog);
-  ShowNow(ofn.hwndOwner);
-  gdk_display_sync(gdk_display_get_default());
-
-  if (!chosen || chosenPath.size() + 1 > static_cast<size_t>(pathCapacity)) return false;
-  std::memcpy(pathOut, chosenPath.c_str(), chosenPath.size() + 1);
-  return true;
 }
 
 }  // namespace w32

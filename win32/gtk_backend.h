@@ -12,6 +12,10 @@
 
 namespace w32 {
 
+namespace gtk {
+struct TopLevel;
+}  // namespace gtk
+
 class GtkBackend : public Backend {
  public:
   GtkBackend();
@@ -32,7 +36,7 @@ class GtkBackend : public Backend {
 
  private:
   // A window's GTK widgets; the signal handlers reach the backend through it.
-  struct TopLevel;
+  using TopLevel = gtk::TopLevel;
   friend struct GtkSignals;
 
   TopLevel* Find(HWND window) const;

@@ -1,5 +1,6 @@
-// The layer's entry point on Linux: it opens the display, installs the GTK
-// backend and enters the program through WinMain, as the platform would.
+// The layer's entry point on Linux: it makes sure of what the program needs
+// from the process, opens the display, installs the GTK backend and enters
+// the program through WinMain, as the platform would.
 #include <cstdio>
 #include <string>
 
@@ -7,6 +8,7 @@
 
 #include "win32/backend.h"
 #include "win32/gtk_backend.h"
+#include "win32/process_start.h"
 #include "win32/win32.h"
 
 namespace {
@@ -31,19 +33,36 @@ std::string CommandLineAfterProgram(int argc, char** argv) {
   return line;
 }
 
+// The standard descriptors are opened before the libraries' own start-up
+// and the program's static objects run, any of which could otherwise open
+// a descriptor onto a closed one: the loader runs this first of all.
+void OpenStandardDescriptorsFirst(int, char**, char**) { w32::OpenStandardDescriptors(); }
+[[gnu::section(".preinit_array"), gnu::used]] void (*const kOpenStandardDescriptorsFirst)(
+    int, char**, char**) = OpenStandardDescriptorsFirst;
+
 }  // namespace
 
 int main(int argc, char** argv) {
-  // The program takes no options: GTK is given none of the arguments, and
-  // the display comes from the environment.
-  if (!gtk_init_check(nullptr, nullptr)) {
-    const char* display = g_getenv("DISPLAY");
-    gchar* program = g_path_get_basename(argc > 0 && argv[0] != nullptr ? argv[0] : "quorvane");
-    std::fprintf(stderr, "%s: cannot open display: %s\n", program,
-                 display != nullptr ? display : "");
+  gchar* program = g_path_get_basename(argc > 0 && argv[0] != nullptr ? argv[0] : "quorvane");
+
+  // Too few descriptors would make the toolkit abort later, in the middle
+  // of the user's work; the program says so at once instead.
+  std::string problem;
+  if (!w32::EnsureDescriptorLimit(&problem)) {
+    std::fprintf(stderr, "%s: %s\n", program, problem.c_str());
     g_free(program);
     return 1;
   }
+
+  // The program takes no options: GTK is given none of the arguments, and
+  // the display comes from the environment.
+  if (!gtk_init_check(nullptr, nullptr)) {
+    std::fprintf(stderr, "%s: cannot open display: %s\n", program,
+                 w32::DisplaysTried(w32::CurrentDisplayEnvironment()).c_str());
+    g_free(program);
+    return 1;
+  }
+  g_free(program);
 
   // Never deleted: windows that outlive WinMain, and the program's static
   // objects destroyed after main returns, may still reach the backend.

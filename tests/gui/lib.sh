@@ -56,18 +56,21 @@ gui_poll() {
   done
 }
 
-# Starts Xvfb on a display nobody uses (the server picks it and reports it
-# once it accepts clients) and exports DISPLAY for everything that follows.
-# A server that then takes no client is replaced, a few times at most. It
-# does not reset when its last client goes: a program started just then,
-# as a launcher that exits at once starts one, would find no display.
+# gui_start_xvfb [WIDTHxHEIGHT]: starts Xvfb, with a screen of that size
+# (1024x768 without one), on a display nobody uses (the server picks it and
+# reports it once it accepts clients) and exports DISPLAY for everything
+# that follows. A server that then takes no client is replaced, a few times
+# at most. It does not reset when its last client goes: a program started
+# just then, as a launcher that exits at once starts one, would find no
+# display.
 gui_start_xvfb() {
+  local screen=${1:-1024x768}
   gui_tmp=$(mktemp -d)
   trap gui_cleanup EXIT
   local attempt
   for attempt in 1 2 3; do
     rm -f "$gui_tmp/display"
-    Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp -noreset 3>"$gui_tmp/display" \
+    Xvfb -displayfd 3 -screen 0 "${screen}x24" -nolisten tcp -noreset 3>"$gui_tmp/display" \
       >"$gui_tmp/xvfb.log" 2>&1 &
     gui_xvfb_pid=$!
     if gui_poll 10 test -s "$gui_tmp/display"; then
@@ -90,9 +93,21 @@ gui_start_program() {
   LSAN_OPTIONS="suppressions=$gui_dir/lsan.supp:print_suppressions=0${LSAN_OPTIONS:+:$LSAN_OPTIONS}" \
     "$@" >"$gui_tmp/program.log" 2>&1 &
   gui_pid=$!
-  gui_wid=$(timeout "$gui_timeout" xdotool search --sync --onlyvisible --name '^Quorvane$' |
-    head -n 1) || true
-  [ -n "$gui_wid" ] || gui_fail "no window named Quorvane appeared"
+  gui_await_program
+}
+
+# gui_await_window TITLE: prints the id of a visible window with exactly
+# this title once one shows; nothing when none has within the timeout.
+gui_await_window() {
+  timeout "$gui_timeout" xdotool search --sync --onlyvisible --name "^$1\$" | head -n 1 || true
+}
+
+# gui_await_program [WHAT]: waits for the window "Quorvane" of a program
+# just started (id in gui_wid); fails, the message led by WHAT where given,
+# when none shows.
+gui_await_program() {
+  gui_wid=$(gui_await_window Quorvane)
+  [ -n "$gui_wid" ] || gui_fail "${1:+$1: }no window named Quorvane appeared"
 }
 
 # gui_window_named TITLE: prints the id of a visible window with exactly
@@ -168,8 +183,7 @@ gui_menu() {
 # of the dialog titled 開く that it shows goes to gui_dialog.
 gui_open_dialog() {
   gui_menu "$gui_wid" alt+f o
-  gui_dialog=$(timeout "$gui_timeout" xdotool search --sync --onlyvisible --name '^開く$' |
-    head -n 1) || true
+  gui_dialog=$(gui_await_window 開く)
   [ -n "$gui_dialog" ] || gui_fail "File > Open showed no dialog titled 開く"
 }
 
@@ -186,4 +200,56 @@ gui_wait_exit() {
   wait "$gui_pid" || code=$?
   gui_pid=""
   [ "$code" -eq 0 ] || gui_fail "the program ended with exit code $code"
+}
+
+# gui_map_keys GUI_KEYMAP TEXT: characters of the text that the X keyboard
+# map lacks get keys of their own, before the text is typed, so that
+# xdotool presses them instead of remapping a key for each keystroke, which
+# a busy client can read wrongly.
+gui_map_keys() {
+  "$1" "$2" || gui_fail "cannot map the keys for $2"
+}
+
+# gui_type_path PATH [KEY...]: in the open dialog (gui_dialog), the keys
+# that take the input focus to where a name is typed, then the path typed,
+# without Enter. Without keys, Ctrl+L, which shows the file chooser's
+# location entry, empty.
+gui_type_path() {
+  local path=$1
+  shift
+  gui_keys "$gui_dialog" "${@:-ctrl+l}"
+  xdotool type --delay 10 "$path"
+}
+
+# gui_expect_dialog_closed [MESSAGE]: the dialog titled 開く leaves the
+# screen; otherwise the test fails with MESSAGE.
+gui_expect_dialog_closed() {
+  gui_poll "$gui_timeout" gui_no_window_named '開く' || gui_fail "${1:-the dialog did not close}"
+}
+
+# gui_dialog_destroyed: no window titled 開く is left anywhere in the
+# window tree, mapped or not: the dialog is gone, not only hidden.
+gui_dialog_destroyed() {
+  ! xdotool search --name '^開く$' >/dev/null 2>&1
+}
+
+# gui_open_path PATH: File > Open, the path typed into the file chooser's
+# location entry (Ctrl+L), Enter; the dialog closes.
+gui_open_path() {
+  gui_open_dialog
+  gui_type_path "$1"
+  xdotool key Return
+  gui_expect_dialog_closed "the dialog did not close on $1"
+}
+
+# gui_expect_chart GUI_PICTURE EXPECTED_BMP OUTPUT_DIR NAME: the window
+# comes to show the expected chart; otherwise its screenshot is kept as
+# OUTPUT_DIR/NAME.ppm and the test fails.
+gui_expect_chart() {
+  local shot=$gui_tmp/shot.ppm
+  gui_shows() { gui_screenshot "$shot" && "$1" find "$shot" "$2"; }
+  if ! gui_poll "$gui_timeout" gui_shows "$1" "$2"; then
+    mkdir -p "$3" && cp "$shot" "$3/$4.ppm" || true
+    gui_fail "$4: the window does not show the chart; screenshot in $3/$4.ppm"
+  fi
 }

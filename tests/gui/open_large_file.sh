@@ -29,18 +29,14 @@ shows_start() { gui_screenshot "$shot" && "$picture" start "$shot"; }
 shows_chart() { gui_screenshot "$shot" && "$picture" find "$shot" "$expected"; }
 gui_poll "$gui_timeout" shows_start || gui_fail "the start picture never showed"
 
-# No window of that name anywhere in the tree, mapped or not.
-no_dialog() { ! xdotool search --name '^開く$' >/dev/null 2>&1; }
-
 # Opens the file by its typed path; prints how long the dialog stayed
 # after Enter, for the log.
 open_large() {
   gui_open_dialog
-  gui_keys "$gui_dialog" ctrl+l
-  xdotool type --delay 10 "$prices"
+  gui_type_path "$prices"
   local start=${EPOCHREALTIME/./}
   xdotool key Return
-  gui_poll "$gui_timeout" no_dialog || gui_fail "the dialog was not destroyed"
+  gui_poll "$gui_timeout" gui_dialog_destroyed || gui_fail "the dialog was not destroyed"
   local now=${EPOCHREALTIME/./}
   echo "the dialog was gone $(((now - start) / 1000)) ms after Enter"
 }

@@ -33,14 +33,10 @@ gui_open_dialog
 # picture while the dialog is still open.
 xdotool windowmove --sync "$gui_dialog" 600 0
 gui_poll "$gui_timeout" shows_start || gui_fail "the window did not repaint while the dialog was open"
-# Characters that the X keyboard map lacks get keys of their own first, so
-# that xdotool presses them instead of remapping a key for each keystroke,
-# which a busy client can read wrongly.
-if [ -n "$keymap" ]; then "$keymap" "$prices" || gui_fail "cannot map the keys for $prices"; fi
-gui_keys "$gui_dialog" ctrl+l
-xdotool type --delay 10 "$prices"
+if [ -n "$keymap" ]; then gui_map_keys "$keymap" "$prices"; fi
+gui_type_path "$prices"
 xdotool key Return
-gui_poll "$gui_timeout" gui_no_window_named '開く' || gui_fail "the dialog did not close"
+gui_expect_dialog_closed
 
 shows_chart() { gui_screenshot "$shot" && "$picture" find "$shot" "$expected"; }
 if ! gui_poll "$gui_timeout" shows_chart; then
@@ -51,10 +47,9 @@ fi
 
 # Once more, by the dialog's Open button (Alt+O) on the typed path.
 gui_open_dialog
-gui_keys "$gui_dialog" ctrl+l
-xdotool type --delay 10 "$prices"
+gui_type_path "$prices"
 xdotool key alt+o
-gui_poll "$gui_timeout" gui_no_window_named '開く' || gui_fail "the Open button did not take the typed path"
+gui_expect_dialog_closed "the Open button did not take the typed path"
 gui_poll "$gui_timeout" shows_chart || gui_fail "the file opened by the Open button is not charted"
 
 gui_menu "$gui_wid" alt+f x

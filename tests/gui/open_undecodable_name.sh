@@ -27,8 +27,7 @@ gui_open_dialog
 xdotool windowmove --sync "$gui_dialog" 600 0
 # The list's first row, and Enter on it.
 gui_keys "$gui_dialog" Down Return
-gui_poll "$gui_timeout" gui_no_window_named '開く' ||
-  gui_fail "the dialog did not list the file under the data-file filter"
+gui_expect_dialog_closed "the dialog did not list the file under the data-file filter"
 
 shot=$gui_tmp/shot.ppm
 shows_chart() { gui_screenshot "$shot" && "$picture" find "$shot" "$expected"; }

@@ -4,9 +4,12 @@
 
 #include <charconv>
 #include <clocale>
-#include <string>
 #include <cmath>
+#include <cstring>
 #include <limits>
+#include <locale.h>
+#include <string>
+#include <vector>
 
 namespace {
 
@@ -44,6 +47,57 @@ TEST(PriceNumberTest, DecimalsOutOfRangeSaturate) {
   double negativeTiny = ParseDecimal("-0.000001e-400");
   EXPECT_EQ(negativeTiny, 0.0);
   EXPECT_TRUE(std::signbit(negativeTiny));
+}
+
+// Every zero of a fraction moves the point and every digit of an exponent
+// counts, however long either is: a far exponent that the fraction's zeros
+// nearly cancel, or that is far beyond them, gives strtod's double in the C
+// locale, the correctly rounded value, an infinity or a zero.
+TEST(PriceNumberTest, LongZeroRunsAndFarExponentsReadAsStrtod) {
+  const double infinity = std::numeric_limits<double>::infinity();
+  const std::string zeros99999(99999, '0');
+  EXPECT_EQ(ParseDecimal(("0." + zeros99999 + "1e1000005").c_str()), infinity);
+  EXPECT_EQ(ParseDecimal(("0." + zeros99999 + "1e100000").c_str()), 1.0);
+  EXPECT_EQ(ParseDecimal(("0." + zeros99999 + "1e100010").c_str()), 1e10);
+  EXPECT_EQ(ParseDecimal(("1" + zeros99999 + "e-99999").c_str()), 1.0);
+
+  const locale_t cLocale = newlocale(LC_ALL_MASK, "C", nullptr);
+  ASSERT_NE(cLocale, locale_t(0));
+  const long zeroRuns[] = {0, 1, 22, 309, 400, 99999, 100000, 100001, 250000};
+  // Exponents of 1 to 20 digits, some with leading zeros, and beyond.
+  const std::string farExponents[] = {"0", "1", "22", "308", "330", "100000", "1000000", "1000005",
+                                      "1000000000", "1000000000000000000",
+                                      "10000000000000000000", "99999999999999999999",
+                                      "000000000000000000000000000000012"};
+  for (long zeros : zeroRuns) {
+    const std::string run(static_cast<size_t>(zeros), '0');
+    // A fraction behind the zeros, short and past a double's digits; leading
+    // zeros of the integer part; integer digits that a negative exponent
+    // cancels.
+    const std::string mantissas[] = {"0." + run + "1", "0." + run + "1234567890123456789012345",
+                                     run + "7.25", "1" + run + ".5"};
+    std::vector<std::string> exponents;
+    for (const std::string& e : farExponents) {
+      exponents.push_back(e);
+      exponents.push_back("-" + e);
+    }
+    for (long near : {-309L, -23L, -1L, 0L, 1L, 22L, 23L, 308L, 309L, 330L}) {
+      exponents.push_back(std::to_string(zeros + near));
+      exponents.push_back(std::to_string(-zeros - near));
+    }
+    for (const std::string& mantissa : mantissas) {
+      for (const std::string& exponent : exponents) {
+        const std::string text = mantissa + "e" + exponent;
+        SCOPED_TRACE(testing::Message() << zeros << " zeros, e" << exponent << ", "
+                                        << text.substr(0, 40));
+        const double expected = strtod_l(text.c_str(), nullptr, cLocale);
+        const double value = ParseDecimal(text.c_str());
+        ASSERT_EQ(std::memcmp(&value, &expected, sizeof value), 0)
+            << value << " where strtod gives " << expected;
+      }
+    }
+  }
+  freelocale(cLocale);
 }
 
 TEST(PriceNumberTest, IntegersStopAtTheFirstNonDigit) {

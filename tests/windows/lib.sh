@@ -53,9 +53,7 @@ wine_query() {
 wine_start_quorvane() {
   wine_run "$@" >"$gui_tmp/program.log" 2>&1 &
   gui_pid=$!
-  gui_wid=$(timeout "$gui_timeout" xdotool search --sync --onlyvisible --name '^Quorvane$' |
-    head -n 1) || true
-  [ -n "$gui_wid" ] || gui_fail "no window named Quorvane appeared"
+  gui_await_program
   # The windows, menus too, belong to the Windows process, which the wine
   # command starts as a process of its own.
   gui_window_pid=$(xprop -id "$gui_wid" _NET_WM_PID | sed -n 's/.* = //p') ||
@@ -88,10 +86,13 @@ wine_shows() {
 
 # wine_enter_name GUI_KEYMAP PATH: types the Windows path into the open
 # dialog's file name box (in gui_dialog), in place of the path the box
-# shows from the time before, and presses Enter.
+# shows from the time before, and presses Enter. The keys, the typing and
+# Enter are as for our dialog; where the name goes is not: this dialog
+# always shows its file name box (Alt+N) with the last path in it, which
+# Home and Shift+End select so that the typed path replaces it, where
+# GTK's chooser shows an empty location entry only on Ctrl+L.
 wine_enter_name() {
-  "$1" "$2" || gui_fail "cannot map the keys for $2"
-  gui_keys "$gui_dialog" alt+n Home shift+End
-  xdotool type --delay 10 "$2"
+  gui_map_keys "$1" "$2"
+  gui_type_path "$2" alt+n Home shift+End
   xdotool key Return
 }

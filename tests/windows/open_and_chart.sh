@@ -57,9 +57,6 @@ open_dialog() {
   [ "$filters" = $'データファイル(*.tsv)\nすべてのファイル(*.*)\nselected 0' ] ||
     gui_fail "the dialog's filters are not the program's, the data-file filter first: $filters"
 }
-wait_dialog_closed() {
-  gui_poll "$gui_timeout" gui_no_window_named '開く' || gui_fail "the dialog did not close"
-}
 # Types the file's path into the dialog and presses Enter. Drive Z: is the
 # root of the file system.
 enter_name() {
@@ -68,7 +65,7 @@ enter_name() {
 }
 choose() {
   enter_name "$1"
-  wait_dialog_closed
+  gui_expect_dialog_closed
 }
 
 open_dialog
@@ -84,7 +81,7 @@ expect_chart second "a second file does not replace the chart"
 
 open_dialog
 gui_keys "$gui_dialog" Escape
-wait_dialog_closed
+gui_expect_dialog_closed
 expect_chart second "Cancel does not keep the chart"
 
 # A name that no file has: the dialog's own notice, modal to it, which
@@ -96,7 +93,7 @@ enter_name missing.tsv
 gui_expect_notice
 gui_dismiss_notice
 gui_keys "$gui_dialog" Escape
-wait_dialog_closed
+gui_expect_dialog_closed
 expect_chart second "the chart did not stay after a missing name"
 
 open_dialog
