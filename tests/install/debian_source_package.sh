@@ -18,6 +18,7 @@
 # File > Exit, and removing it leaves nothing.
 #
 #   debian_source_package.sh SOURCE_DIR BUILD_DIR VERSION GUI_PICTURE RENDER_CHART JOBS
+#                            OUTPUT_DIR
 set -euo pipefail
 source_dir=$1
 build=$2
@@ -25,6 +26,7 @@ version=$3
 picture=$4
 render=$5
 jobs=$6
+output=$7
 here=$(cd "$(dirname "$0")" && pwd)
 source "$here/../support/skip.sh"
 # The tarball is made of the last commit.
@@ -147,13 +149,8 @@ for kind in debian cpack; do
   expected="$work/expected.bmp"
   "$render" "$expected" --file "$sample" || fail "the render tool could not draw $sample"
   gui_start_program "$root/usr/bin/quorvane"
-  shot="$work/shot.ppm"
-  gui_open_dialog
-  gui_keys "$gui_dialog" ctrl+l
-  xdotool type --delay 10 "$sample"
-  xdotool key Return
-  shows_chart() { gui_screenshot "$shot" && "$picture" find "$shot" "$expected"; }
-  gui_poll "$gui_timeout" shows_chart || gui_fail "the $kind package's program does not chart $sample"
+  gui_open_path "$sample"
+  gui_expect_chart "$picture" "$expected" "$output" "debian_source_package_$kind"
   gui_menu "$gui_wid" alt+f x
   gui_wait_exit
   dpkg_in_root "$root" --remove quorvane
