@@ -630,10 +630,13 @@ TEST_F(UserTest, ResetLeavesNothingBehind) {
   EXPECT_EQ(msg.wParam, 5u);
 }
 
+// The dying statement runs in a forked child rather than in the test
+// program started again, which an emulator such as qemu-user cannot do; the
+// headless backend starts no threads that a fork would leave behind.
 using UserDeathTest = UserTest;
 
 TEST_F(UserDeathTest, MessageLoopWithNothingToComeAborts) {
-  GTEST_FLAG_SET(death_test_style, "threadsafe");
+  GTEST_FLAG_SET(death_test_style, "fast");
   CreateShown(0, Gray(), 2, 2);
   EXPECT_DEATH(
       {
@@ -644,7 +647,7 @@ TEST_F(UserDeathTest, MessageLoopWithNothingToComeAborts) {
 }
 
 TEST_F(UserDeathTest, MessageLoopWithoutABackendAborts) {
-  GTEST_FLAG_SET(death_test_style, "threadsafe");
+  GTEST_FLAG_SET(death_test_style, "fast");
   w32::SetBackend(nullptr);
   EXPECT_DEATH(
       {
