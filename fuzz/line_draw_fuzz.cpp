@@ -1,7 +1,9 @@
 // libFuzzer target: lines with arbitrary end points, near the surface, far
 // from it and next to the 32-bit limits, drawn by the layer's rasteriser and
 // by CCanvas::DrawLine on a small surface. Both must set exactly the pixels
-// of the shared reference and write nothing outside the surface.
+// of the shared reference and write nothing outside the surface. The line
+// maths of the set-up must give the same with the portable wide type as
+// with the compiler's, which the 32-bit targets lack.
 #include <fuzzer/FuzzedDataProvider.h>
 
 #include <cstdint>
@@ -9,6 +11,7 @@
 #include <vector>
 
 #include "canvas/canvas.h"
+#include "linemath/line_math.h"
 #include "tests/support/line_reference.h"
 #include "win32/raster.h"
 
@@ -86,6 +89,30 @@ void CheckCanvas(CCanvas& canvas, int width, int height, int32_t x0, int32_t y0,
       if (canvas.GetRawPixel(x, r) != expected[size_t(r) * width + x]) std::abort();
 }
 
+// The set-up of the line's stepping at a step and an offset of the input's
+// choice, anywhere along the line and beyond its ends.
+void CheckLineMaths(FuzzedDataProvider& in, int64_t x0, int64_t y0, int64_t x1, int64_t y1) {
+  namespace generic = linemath::generic;
+  const int64_t dx = x1 > x0 ? x1 - x0 : x0 - x1;
+  const int64_t dy = y1 > y0 ? y1 - y0 : y0 - y1;
+  const int64_t major = dx > dy ? dx : dy;
+  const int64_t minor = dx > dy ? dy : dx;
+  if (major == 0) return;
+  const int64_t i = in.ConsumeIntegralInRange<int64_t>(0, major - 1);
+  const int64_t k = in.ConsumeIntegralInRange<int64_t>(-2, minor + 2);
+  for (linemath::Tie tie : {linemath::Tie::kDown, linemath::Tie::kUp}) {
+    const linemath::Step portable = generic::StepAt<linemath::CWideInt>(i, major, minor, tie);
+    const linemath::Step native = generic::StepAt<__int128>(i, major, minor, tie);
+    if (portable.offset != native.offset || portable.remainder != native.remainder) std::abort();
+    if (minor == 0) continue;
+    const int64_t reachedPortable =
+        static_cast<int64_t>(generic::FirstStepReaching<linemath::CWideInt>(k, major, minor, tie));
+    const int64_t reachedNative =
+        static_cast<int64_t>(generic::FirstStepReaching<__int128>(k, major, minor, tie));
+    if (reachedPortable != reachedNative) std::abort();
+  }
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
@@ -100,5 +127,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   const int32_t y1 = Coordinate(in, height);
   CheckRaster(width, height, bottomUp, x0, y0, x1, y1);
   CheckCanvas(canvas, width, height, x0, y0, x1, y1);
+  CheckLineMaths(in, x0, y0, x1, y1);
   return 0;
 }

@@ -7,11 +7,18 @@
 // bits, so the set-up computes in Wide; the stepping itself stays in 64.
 #pragma once
 
+#include "linemath/wide_int.h"
+
 #include <cstdint>
 
 namespace linemath {
 
+// The compiler's own 128-bit type where it has one, CWideInt elsewhere.
+#ifdef __SIZEOF_INT128__
 using Wide = __int128;
+#else
+using Wide = CWideInt;
+#endif
 
 // a / b rounded up, for b > 0, whatever the sign of a.
 Wide CeilDiv(Wide a, Wide b);
@@ -54,4 +61,30 @@ Step StepAt(int64_t i, int64_t major, int64_t minor, Tie tie);
 // FirstStepReaching(a) to FirstStepReaching(b + 1) - 1.
 Wide FirstStepReaching(int64_t k, int64_t major, int64_t minor, Tie tie);
 
+// The functions above for any wide type W: Wide, and in the tests CWideInt
+// beside the compiler's type, which must give the same results.
+namespace generic {
+
+template <typename W>
+W CeilDiv(W a, W b) {
+  const W q = a / b;
+  return (a % b != 0 && a > 0) ? q + 1 : q;
+}
+
+template <typename W>
+Step StepAt(int64_t i, int64_t major, int64_t minor, Tie tie) {
+  const int64_t t = tie == Tie::kDown ? 1 : 0;
+  const W twoMajor = W(2) * major;
+  const W numerator = W(2) * i * minor + major - t;
+  const W offset = numerator / twoMajor;
+  return Step{static_cast<int64_t>(offset), static_cast<int64_t>(numerator - offset * twoMajor)};
+}
+
+template <typename W>
+W FirstStepReaching(int64_t k, int64_t major, int64_t minor, Tie tie) {
+  const int64_t t = tie == Tie::kDown ? 1 : 0;
+  return CeilDiv(W(2 * k - 1) * major + t, W(2) * minor);
+}
+
+}  // namespace generic
 }  // namespace linemath

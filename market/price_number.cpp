@@ -1,5 +1,6 @@
 #include "market/price_number.h"
 
+#include <cfloat>
 #include <charconv>
 #include <cmath>
 #include <limits>
@@ -134,6 +135,61 @@ constexpr int64_t kLargestExactPower = 22;
 // Significands of up to this many digits are exact integers below 2^53.
 constexpr int kExactDigits = 15;
 
+// Whether an operation on doubles is rounded once, to a double, as SSE2 and
+// the floating-point units of the other targets round it. The x87 rounds
+// first to the 64-bit significand it keeps between steps, and again when
+// the value is stored as a double (FLT_EVAL_METHOD 2).
+constexpr bool kRoundsOnceToDouble = FLT_EVAL_METHOD == 0 || FLT_EVAL_METHOD == 1;
+
+// Whether a value of a wider significand lies exactly midway between two
+// doubles: its bits below a double's 53 are one half exactly.
+bool MidwayBetweenDoubles(long double value) {
+  int exponent = 0;
+  const long double bits = std::ldexp(std::frexp(value, &exponent), DBL_MANT_DIG + 1);
+  return bits == std::floor(bits) && std::fmod(bits, 2.0L) == 1.0L;
+}
+
+// significand * 10^exponent, for a significand below 2^53 and a power of ten
+// that a double holds exactly, where doubles are rounded twice. The product
+// or quotient is taken in long double, rounded once to its 64 bits; rounding
+// that to a double again gives the double nearest the exact value unless
+// the first rounding landed exactly midway between two doubles, where the
+// second would go to the even one whichever side the exact value lay on.
+// There the exact value's side is the sign of the operation's residual,
+// which a fused multiply-add gives exactly, and one step of the 64-bit
+// significand towards it leaves the midway point on that side.
+double ExactByExtended(uint64_t significand, int64_t exponent) {
+  const long double m = static_cast<long double>(significand);
+  const long double power = kExactPowers[exponent < 0 ? -exponent : exponent];
+  const long double value = exponent < 0 ? m / power : m * power;
+  if (!MidwayBetweenDoubles(value)) return static_cast<double>(value);
+  // Exact value minus value, scaled by the power when dividing.
+  const long double residual = exponent < 0 ? std::fma(-value, power, m) : std::fma(m, power, -value);
+  if (residual == 0) return static_cast<double>(value);
+  return static_cast<double>(std::nextafter(value, residual > 0 ? HUGE_VALL : -HUGE_VALL));
+}
+
+// The numbers read without the general conversion where doubles are
+// rounded twice: every significand below 2^53 with a power of ten that a
+// double holds exactly, or that it comes to when the significand takes
+// some of the power. The general conversion may take those through a
+// floating-point multiplication or division of its own, which would round
+// twice; the others it reads with integers alone. False for the others.
+bool ReadByExtended(uint64_t significand, int64_t significantDigits, int64_t exponent,
+                    double* value) {
+  constexpr uint64_t kExactSignificands = uint64_t(1) << 53;
+  if (significantDigits > 19 || significand > kExactSignificands) return false;
+  if (significand == 0) {
+    *value = 0.0;
+    return true;
+  }
+  for (; exponent > kLargestExactPower && significand <= kExactSignificands / 10; --exponent)
+    significand *= 10;
+  if (exponent < -kLargestExactPower || exponent > kLargestExactPower) return false;
+  *value = ExactByExtended(significand, exponent);
+  return true;
+}
+
 }  // namespace
 
 int32_t ParseInteger(const char* text) {
@@ -198,11 +254,15 @@ double ParseDecimal(const char* text) {
   }
 
   double value;
-  if (significantDigits <= kExactDigits && exponent >= -kLargestExactPower &&
-      exponent <= kLargestExactPower) {
-    const double m = static_cast<double>(significand);
-    value = exponent < 0 ? m / kExactPowers[-exponent] : m * kExactPowers[exponent];
-  } else {
+  if constexpr (kRoundsOnceToDouble) {
+    if (significantDigits <= kExactDigits && exponent >= -kLargestExactPower &&
+        exponent <= kLargestExactPower) {
+      const double m = static_cast<double>(significand);
+      value = exponent < 0 ? m / kExactPowers[-exponent] : m * kExactPowers[exponent];
+    } else {
+      value = ParseGeneral(start, end);
+    }
+  } else if (!ReadByExtended(significand, significantDigits, exponent, &value)) {
     value = ParseGeneral(start, end);
   }
   return negative ? -value : value;

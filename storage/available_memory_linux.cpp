@@ -69,6 +69,32 @@ int64_t ProcessLimitsRoom() {
   return Least(RoomUnder(RLIMIT_AS, size * page), RoomUnder(RLIMIT_DATA, data * page));
 }
 
+// The room left in the address space of a process whose pointers have 32
+// bits: it can never map more than 4 GiB, whatever the machine has (all of
+// it under a 64-bit kernel; a 32-bit kernel keeps a part for itself), and
+// it has mapped some of it already. What it has mapped is the sum of its
+// mappings, which an emulator such as qemu-user lists as its program sees
+// them, where the process's own figures would be the emulator's. A 64-bit
+// process's address space is far beyond any machine's memory.
+int64_t AddressSpaceRoom() {
+  if (sizeof(void*) >= 8) return kUnknown;
+  const int64_t space = int64_t(1) << 32;
+  std::FILE* file = std::fopen("/proc/self/maps", "re");
+  if (file == nullptr) return kUnknown;
+  char line[512];
+  int64_t mapped = 0;
+  while (std::fgets(line, sizeof line, file) != nullptr) {
+    unsigned long long first = 0, end = 0;
+    if (std::sscanf(line, "%llx-%llx", &first, &end) == 2 && end > first)
+      mapped += static_cast<int64_t>(end - first);
+    // The rest of a line longer than the buffer (a long path) is no mapping.
+    while (std::strchr(line, '\n') == nullptr && std::fgets(line, sizeof line, file) != nullptr) {
+    }
+  }
+  std::fclose(file);
+  return mapped < space ? space - mapped : 0;
+}
+
 // The room under the memory limits of a control group and of every group
 // above it, the group's folder given below the hierarchy's mount point.
 // Without a namespace of its own a container may see its group's path
@@ -117,5 +143,6 @@ int64_t ControlGroupRoom() {
 }  // namespace
 
 int64_t MeasureAvailableMemory() {
-  return Least(SystemAvailable(), Least(ProcessLimitsRoom(), ControlGroupRoom()));
+  return Least(Least(SystemAvailable(), AddressSpaceRoom()),
+               Least(ProcessLimitsRoom(), ControlGroupRoom()));
 }

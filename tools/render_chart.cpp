@@ -12,6 +12,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -19,9 +20,11 @@
 
 namespace {
 
-bool ParseCount(const char* text, long maximum, long* value) {
+// 64 bits, so that a seed may take every 32-bit value whatever the size of
+// long.
+bool ParseCount(const char* text, int64_t maximum, int64_t* value) {
   char* end = nullptr;
-  const long parsed = std::strtol(text, &end, 10);
+  const long long parsed = std::strtoll(text, &end, 10);
   if (end == text || *end != '\0' || parsed < 0 || parsed > maximum) return false;
   *value = parsed;
   return true;
@@ -49,11 +52,11 @@ bool MakeRandomWalk(long bars, unsigned seed, CPriceSeries* series) {
 
 int main(int argc, char** argv) {
   const bool fromFile = argc == 4 && std::strcmp(argv[2], "--file") == 0;
-  long bars = 120;
-  long seed = 1;
+  int64_t bars = 120;
+  int64_t seed = 1;
   if (argc < 2 || argc > 4 ||
       (!fromFile && ((argc > 2 && !ParseCount(argv[2], 100000000, &bars)) ||
-                     (argc > 3 && !ParseCount(argv[3], 0xFFFFFFFFL, &seed))))) {
+                     (argc > 3 && !ParseCount(argv[3], UINT32_MAX, &seed))))) {
     std::fprintf(stderr,
                  "usage: render_chart OUTPUT.bmp [BARS [SEED]]\n"
                  "       render_chart OUTPUT.bmp --file PRICES.tsv\n");
@@ -65,8 +68,8 @@ int main(int argc, char** argv) {
       std::fprintf(stderr, "render_chart: cannot read %s\n", argv[3]);
       return 1;
     }
-  } else if (!MakeRandomWalk(bars, static_cast<unsigned>(seed), &series)) {
-    std::fprintf(stderr, "render_chart: out of memory for %ld bars\n", bars);
+  } else if (!MakeRandomWalk(static_cast<long>(bars), static_cast<uint32_t>(seed), &series)) {
+    std::fprintf(stderr, "render_chart: out of memory for %lld bars\n", static_cast<long long>(bars));
     return 1;
   }
   CCandleChart chart;

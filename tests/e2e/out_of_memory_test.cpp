@@ -92,14 +92,16 @@ int64_t SixtyFourMiB() { return int64_t(64) << 20; }
 bool MakeRecords(const std::string& path, size_t bytes);
 
 // The machine says it has 64 MiB available, so a read may take 48 MiB: a
-// file of 16 MiB of records needs more than that for its lines and bars.
-// Its Open is refused and the chart stays, and a small file opened next
-// under the same figure is charted.
+// file of 16 MiB of records needs more than that for its lines and bars
+// where pointers have 8 bytes, and one of 32 MiB where they have 4, whose
+// strings, list slots and bars are smaller. Its Open is refused and the
+// chart stays, and a small file opened next under the same figure is
+// charted.
 TEST_F(OutOfMemoryTest, AFileBeyondTheReadBudgetKeepsTheChart) {
   TempFile first(Lines(30, 100.0));
   TempFile last(Lines(50, 300.0));
   const std::string records = first.path() + ".records";
-  ASSERT_TRUE(MakeRecords(records, size_t(16) << 20));
+  ASSERT_TRUE(MakeRecords(records, (size_t(16) << 20) * 8 / sizeof(void*)));
   t::QueueMenuCommand(kCommandOpen);
   t::QueueOpenPath(first.path());
   t::QueueCallback([] { SetAvailableMemoryProbe(&SixtyFourMiB); });

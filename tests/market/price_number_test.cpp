@@ -4,6 +4,7 @@
 
 #include <charconv>
 #include <clocale>
+#include <cstdlib>
 #include <cmath>
 #include <cstring>
 #include <limits>
@@ -132,8 +133,9 @@ TEST(PriceNumberTest, IntegersStopAtTheFirstNonDigit) {
   EXPECT_EQ(ParseInteger(nullptr), 0);
 }
 
-// Short numbers take a fast path; it must give exactly what the correctly
-// rounded general conversion gives.
+// Short numbers take a fast path; it must give exactly the correctly
+// rounded double, as the C library's strtod reads it (the process locale is
+// "C" here), whatever the floating-point unit keeps between steps.
 TEST(PriceNumberTest, DecimalsAreCorrectlyRounded) {
   uint64_t state = 88172645463325252ULL;
   auto next = [&state] {
@@ -148,12 +150,37 @@ TEST(PriceNumberTest, DecimalsAreCorrectlyRounded) {
     for (int d = 0; d < digits; ++d) text += char('0' + next() % 10);
     if (next() % 4 != 0) text.insert(next() % (text.size() + 1), ".");
     if (next() % 3 == 0) text += "e" + std::to_string(int(next() % 61) - 30);
-    double expected = 0;
-    const char* begin = text.c_str();
     if (text[0] == '.' && (text.size() == 1 || text[1] == 'e')) continue;  // no digits
-    std::from_chars(begin, begin + text.size(), expected);
+    const double expected = std::strtod(text.c_str(), nullptr);
     SCOPED_TRACE(text);
     ASSERT_EQ(ParseDecimal(text.c_str()), expected);
+  }
+}
+
+// Quotients and products of the fast path that, rounded first to the x87's
+// 64-bit significand, lie exactly midway between two doubles, so that a
+// second rounding to a double goes the wrong way: the last hexadecimal
+// digit of each would be one off.
+TEST(PriceNumberTest, DecimalsRoundedTwiceOnTheX87AreReadRight) {
+  const struct {
+    const char* text;
+    double expected;
+  } cases[] = {
+      {"6413.6939797", 0x1.90db1a8a75397p+12},
+      {"832609.29074425", 0x1.968c294dc6e2bp+19},
+      {"0.803331172615736", 0x1.9b4e39347bdc9p-1},
+      {"2.05515885233883", 0x1.070f71fd70a95p+1},
+      {"27267748810694e-18", 0x1.c97a16e1712e3p-16},
+      {"4.322866e-13", 0x1.e6b6211b55af7p-42},
+      {"68961642151e20", 0x1.5c2ad55bdda49p+102},
+      {"64747222205880e10", 0x1.12371437e73f3p+79},
+      {"45708104e18", 0x1.2e788a4346affp+85},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.text);
+    EXPECT_EQ(ParseDecimal(c.text), c.expected);
+    EXPECT_EQ(ParseDecimal(("-" + std::string(c.text)).c_str()), -c.expected);
+    EXPECT_EQ(std::strtod(c.text, nullptr), c.expected);
   }
 }
 

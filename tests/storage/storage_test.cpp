@@ -7,6 +7,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <cstdint>
 #include <cstdio>
 #include <new>
 
@@ -134,5 +135,37 @@ TEST(AvailableMemoryTest, TheAddressSpaceLimitBoundsTheFigure) {
   ASSERT_TRUE(WIFEXITED(status));
   EXPECT_EQ(WEXITSTATUS(status), 0);
 }
+
+#if UINTPTR_MAX <= 0xFFFFFFFFu
+// The bytes of this process's mappings, as it sees them (under qemu-user its
+// own, not the emulator's).
+int64_t Mapped() {
+  std::FILE* maps = std::fopen("/proc/self/maps", "r");
+  if (maps == nullptr) return -1;
+  int64_t mapped = 0;
+  char line[4096];
+  while (std::fgets(line, sizeof line, maps) != nullptr) {
+    unsigned long long first = 0, end = 0;
+    if (std::sscanf(line, "%llx-%llx", &first, &end) == 2) mapped += int64_t(end - first);
+  }
+  std::fclose(maps);
+  return mapped;
+}
+
+// A process whose pointers have 32 bits can map 4 GiB at most, whatever the
+// machine has: its figure is at most what is left of those, and a budget
+// refuses that much.
+TEST(AvailableMemoryTest, AThirtyTwoBitProcessCountsTheAddressSpaceItHasLeft) {
+  const int64_t mapped = Mapped();
+  ASSERT_GT(mapped, 0);
+  const int64_t room = (int64_t(1) << 32) - mapped;
+  const int64_t available = AvailableMemory();
+  EXPECT_GT(available, 0);
+  EXPECT_LE(available, room);
+  const CStorageBudget budget;
+  EXPECT_FALSE(budget.Allows(room));
+  EXPECT_FALSE(budget.Allows(int64_t(4) << 30));
+}
+#endif
 
 }  // namespace

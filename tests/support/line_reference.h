@@ -11,6 +11,8 @@
 // picks at such a tie.
 #pragma once
 
+#include "linemath/line_math.h"
+
 #include <cstddef>
 #include <cstdint>
 #include <vector>
@@ -56,22 +58,23 @@ inline std::vector<uint32_t> Stepped(int width, int height, int64_t x0, int64_t 
 // the rounding rule alone, which costs the surface's size, not the line's.
 inline std::vector<uint32_t> Evaluated(int width, int height, int64_t x0, int64_t y0, int64_t x1,
                                        int64_t y1, uint32_t ink, uint32_t paper) {
+  using linemath::Wide;
   std::vector<uint32_t> out(static_cast<size_t>(width) * height, paper);
-  __int128 dx = x1 > x0 ? x1 - x0 : x0 - x1;
-  __int128 dy = y1 > y0 ? y1 - y0 : y0 - y1;
+  Wide dx = x1 > x0 ? x1 - x0 : x0 - x1;
+  Wide dy = y1 > y0 ? y1 - y0 : y0 - y1;
   bool xMajor = dx >= dy;
-  __int128 major = xMajor ? dx : dy;
-  __int128 minor = xMajor ? dy : dx;
+  Wide major = xMajor ? dx : dy;
+  Wide minor = xMajor ? dy : dx;
   int64_t a0 = xMajor ? x0 : y0;
   int64_t a1 = xMajor ? x1 : y1;
   int64_t b0 = xMajor ? y0 : x0;
   int64_t b1 = xMajor ? y1 : x1;
   int limitA = xMajor ? width : height;
   for (int64_t a = 0; a < limitA; ++a) {
-    __int128 i = a1 >= a0 ? a - a0 : a0 - a;
+    Wide i = a1 >= a0 ? a - a0 : a0 - a;
     if (i < 0 || i >= major) continue;
     // The offset's nearest integer, a half rounded towards the smaller b.
-    __int128 twice = 2 * i * minor;  // twice the exact offset
+    Wide twice = 2 * i * minor;  // twice the exact offset
     int64_t offset = static_cast<int64_t>(b1 >= b0 ? (twice + major - 1) / (2 * major)
                                                    : (twice + major) / (2 * major));
     int64_t b = b1 >= b0 ? b0 + offset : b0 - offset;

@@ -35,19 +35,25 @@ inline const std::map<uint32_t, std::string>& HexGlyphs() {
   return glyphs;
 }
 
+// The characters of code page 932 text. The converter writes UTF-32LE, whose
+// code units are assembled from their bytes, least significant first, in
+// whatever order the machine keeps its words.
 inline std::vector<uint32_t> DecodeCp932(const std::string& bytes) {
   iconv_t converter = iconv_open("UTF-32LE", "CP932");
   EXPECT_NE(converter, reinterpret_cast<iconv_t>(-1));
   std::string input = bytes;
-  std::vector<uint32_t> output(bytes.size());
+  std::vector<unsigned char> utf32(bytes.size() * 4);
   char* in = input.data();
   size_t inLeft = input.size();
-  char* out = reinterpret_cast<char*>(output.data());
-  size_t outLeft = output.size() * 4;
+  char* out = reinterpret_cast<char*>(utf32.data());
+  size_t outLeft = utf32.size();
   size_t result = iconv(converter, &in, &inLeft, &out, &outLeft);
   iconv_close(converter);
   EXPECT_NE(result, static_cast<size_t>(-1)) << "not code page 932";
-  output.resize(output.size() - outLeft / 4);
+  std::vector<uint32_t> output;
+  for (size_t i = 0; i + 4 <= utf32.size() - outLeft; i += 4)
+    output.push_back(uint32_t(utf32[i]) | uint32_t(utf32[i + 1]) << 8 |
+                     uint32_t(utf32[i + 2]) << 16 | uint32_t(utf32[i + 3]) << 24);
   return output;
 }
 

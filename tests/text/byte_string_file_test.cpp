@@ -46,6 +46,11 @@ TEST_F(CByteStringFileTest, SaveFileReplacesAnExistingFile) {
   ASSERT_TRUE(CProbeString().SaveFile(PathOf("out").c_str()));
   EXPECT_TRUE(fs::exists(PathOf("out")));
   EXPECT_EQ(fs::file_size(PathOf("out")), 0u);
+  // A file beyond what 32 bits count (sparse: no blocks are written), which
+  // a 32-bit program opens only with large-file support.
+  fs::resize_file(PathOf("out"), (uintmax_t{1} << 32) + 5);
+  ASSERT_TRUE(CProbeString("new").SaveFile(PathOf("out").c_str()));
+  EXPECT_EQ(Read(PathOf("out")), "new");
 }
 
 TEST_F(CByteStringFileTest, LoadingAnEmptyFileEmptiesTheString) {

@@ -54,6 +54,9 @@ class ComdlgTest : public ::testing::Test {
 };
 
 TEST_F(ComdlgTest, RefusesABadBlockWithoutOpeningTheDialog) {
+  // Windows' block up to lpTemplateName: 76 bytes on 32 bits, 136 on 64.
+  const DWORD version4Size = sizeof(void*) == 8 ? 136 : 76;
+  const DWORD otherWordSizeVersion4Size = sizeof(void*) == 8 ? 76 : 136;
   struct SCase {
     const char* name;
     DWORD structSize;
@@ -64,7 +67,7 @@ TEST_F(ComdlgTest, RefusesABadBlockWithoutOpeningTheDialog) {
   const SCase cases[] = {
       {"version 4 size", static_cast<DWORD>(OPENFILENAME_SIZE_VERSION_400A), true, 63, true},
       {"full size", sizeof(OPENFILENAMEA), true, 63, true},
-      {"32-bit version 4 size", 76, true, 63, false},
+      {"the other word size's version 4 size", otherWordSizeVersion4Size, true, 63, false},
       {"no size", 0, true, 63, false},
       {"one byte more", sizeof(OPENFILENAMEA) + 1, true, 63, false},
       {"no file buffer", static_cast<DWORD>(OPENFILENAME_SIZE_VERSION_400A), false, 63, false},
@@ -82,8 +85,7 @@ TEST_F(ComdlgTest, RefusesABadBlockWithoutOpeningTheDialog) {
     EXPECT_EQ(t::PendingSteps(), c.accepted ? 0u : 1u) << "whether the dialog was shown";
   }
   EXPECT_FALSE(GetOpenFileNameA(nullptr));
-  // The 64-bit layout of the block up to lpTemplateName.
-  EXPECT_EQ(OPENFILENAME_SIZE_VERSION_400A, 136u);
+  EXPECT_EQ(OPENFILENAME_SIZE_VERSION_400A, version4Size);
 }
 
 TEST_F(ComdlgTest, AnswerSeesTheBlockAsTheProgramPassedIt) {

@@ -45,7 +45,8 @@ TEST(HandlesTest, HandlesThatWereNeverIssuedNameNothing) {
   void* live = w32::AddHandle(new Thing(w32::Kind::Brush));
   uintptr_t bits = reinterpret_cast<uintptr_t>(live);
   const void* forged[] = {nullptr, INVALID_HANDLE_VALUE, reinterpret_cast<void*>(1),
-                          reinterpret_cast<void*>(bits + (uintptr_t(1) << 40)),
+                          // a slot far beyond any issued
+                          reinterpret_cast<void*>(bits + (uintptr_t(1) << (sizeof(void*) * 8 - 2))),
                           reinterpret_cast<void*>(bits ^ 0x20),  // another generation
                           reinterpret_cast<void*>(bits ^ 0x01),  // another kind
                           &bits};

@@ -34,10 +34,13 @@ TEST_F(UserTest, GetMessageGivesPostedThenQuitThenPaint) {
   EXPECT_EQ(GetMessageA(nullptr, nullptr, 0, 0), -1);
 }
 
+// The dying statement runs in a forked child rather than in the test
+// program started again, which an emulator such as qemu-user cannot do; the
+// headless backend starts no threads that a fork would leave behind.
 using UserDeathTest = UserTest;
 
 TEST_F(UserDeathTest, MessageLoopWithNothingToComeAborts) {
-  GTEST_FLAG_SET(death_test_style, "threadsafe");
+  GTEST_FLAG_SET(death_test_style, "fast");
   CreateShown(0, Gray(), 2, 2);
   EXPECT_DEATH(
       {
@@ -48,7 +51,7 @@ TEST_F(UserDeathTest, MessageLoopWithNothingToComeAborts) {
 }
 
 TEST_F(UserDeathTest, MessageLoopWithoutABackendAborts) {
-  GTEST_FLAG_SET(death_test_style, "threadsafe");
+  GTEST_FLAG_SET(death_test_style, "fast");
   w32::SetBackend(nullptr);
   EXPECT_DEATH(
       {
