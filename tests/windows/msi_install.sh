@@ -212,13 +212,27 @@ shortcut_icon=$(strings -a -el "$shortcut" | { grep -o '[A-Z]:\\.*\.ico$' || tru
 [ -n "$shortcut_icon" ] && cmp -s "$(unix_path "$shortcut_icon")" "$icon" ||
   gui_fail "the shortcut has not the program's icon: '$shortcut_icon'"
 "$render" "$gui_tmp/sample.bmp" --file "$sample" || gui_fail "cannot draw the sample"
-wine_start_quorvane wine start /wait /unix "$shortcut"
+# start opens the shortcut as the shell does, and ends with 0 once it has
+# started the shortcut's program. It waits for no program of a shortcut,
+# /wait or not, and with /wait its exit code is not the program's either
+# (Wine 8 gives 0 at once, Wine 10 the number of start's arguments): the
+# program is watched through its window, its exit code read from its
+# process.
+wine_start_quorvane wine start /unix "$shortcut"
+wine_watch_exit
+[ "$wine_program" = "${location}quorvane.exe" ] ||
+  gui_fail "the shortcut started $wine_program, not the installed program"
+gui_poll "$gui_timeout" bash -c "! kill -0 $gui_pid" || gui_fail "start did not end"
+code=0
+wait "$gui_pid" || code=$?
+gui_pid=""
+[ "$code" = 0 ] || gui_fail "start ended with $code on the shortcut"
 gui_open_dialog
 wine_enter_name "$keymap" "${location}sample.tsv"
 wine_expect_chart "$picture" "$gui_tmp/sample.bmp" "$output/msi_sample.ppm" \
   "the program of the shortcut does not chart the installed sample"
 gui_menu "$gui_wid" alt+f x
-gui_wait_exit
+wine_wait_exit
 
 # A downgrade is refused: the installer says why, in a message box whose
 # OK ends it with 1603 (ERROR_INSTALL_FAILURE; a Unix parent sees its low
