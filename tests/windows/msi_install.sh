@@ -142,7 +142,15 @@ packed() {
   for ((i = 16; i < 32; i += 2)); do out+=${hex:$((i + 1)):1}${hex:$i:1}; done
   echo "$out"
 }
-registered() { wine_run wine reg query "$1\\$(packed "$2")" >/dev/null 2>&1; }
+# registered HIVE_KEY CODE: the product's registration is there. What reg
+# said (in the ANSI code page, 932) goes to reg_said, for the message of a
+# check that fails.
+registered() {
+  local status=0
+  reg_said=$(wine_run wine reg query "$1\\$(packed "$2")" 2>&1) || status=$?
+  reg_said=$(tr -d '\r' <<<"$reg_said" | iconv -c -f CP932 -t UTF-8 || true)
+  return "$status"
+}
 user_products='HKCU\Software\Microsoft\Installer\Products'
 machine_products='HKLM\Software\Classes\Installer\Products'
 
@@ -193,7 +201,7 @@ user_folder() {
 msiexec /i "$(windows_path "$old")" /qn || gui_fail "the installer of $older failed"
 location=$(user_folder "$old_code")
 installed "$old" "$location"
-registered "$user_products" "$old_code" || gui_fail "$older is not registered for the user"
+registered "$user_products" "$old_code" || gui_fail "$older is not registered for the user: $reg_said"
 ! registered "$machine_products" "$old_code" || gui_fail "$older is registered for the machine"
 msiexec /i "$(windows_path "$new")" /qn || gui_fail "the installer of $version failed over $older"
 [ "$(user_folder "$new_code")" = "$location" ] || gui_fail "the upgrade moved the program"
@@ -289,7 +297,8 @@ unchanged "the uninstall"
 # For every user, on request.
 msiexec /i "$(windows_path "$new")" ALLUSERS=1 /qn || gui_fail "the installer failed for every user"
 installed "$new" 'C:\Program Files\Quorvane\' machine
-registered "$machine_products" "$new_code" || gui_fail "$version is not registered for the machine"
+registered "$machine_products" "$new_code" ||
+  gui_fail "$version is not registered for the machine: $reg_said"
 ! registered "$user_products" "$new_code" || gui_fail "$version is registered for the user alone"
 msiexec /x "$(windows_path "$new")" /qn || gui_fail "the uninstall failed for every user"
 unchanged "the uninstall for every user"
