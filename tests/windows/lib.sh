@@ -64,6 +64,29 @@ wine_start_quorvane() {
   wine_client="${width}x${height}+${left}+${top}"
 }
 
+# wine_watch_exit: query_window.exe watches the process of the window
+# Quorvane, whatever started it (a shortcut's program is no child of the
+# command that opened the shortcut); the path of its executable, a Windows
+# path, goes to wine_program. wine_wait_exit then waits for that process
+# to end and checks that its exit code is 0.
+wine_watch_exit() {
+  local watch=$gui_tmp/watch
+  wine_run wine "$wine_query_exe" wait CWindow Quorvane >"$watch.out" 2>"$watch.err" &
+  wine_watcher=$!
+  # The path comes once the process is open, before the program may end.
+  gui_poll "$gui_timeout" bash -c "grep -q . '$watch.out' || ! kill -0 $wine_watcher" || true
+  wine_program=$(head -n 1 "$watch.out" | tr -d '\r')
+  [ -n "$wine_program" ] ||
+    gui_fail "cannot watch the process of the window Quorvane: $(tr -d '\r' <"$watch.err")"
+}
+wine_wait_exit() {
+  local watch=$gui_tmp/watch code
+  gui_poll "$gui_timeout" bash -c "! kill -0 $wine_watcher" || gui_fail "the program did not end"
+  wait "$wine_watcher" || gui_fail "cannot tell how the program ended: $(tr -d '\r' <"$watch.err")"
+  code=$(tr -d '\r' <"$watch.out" | sed -n 's/^exit //p')
+  [ "$code" = 0 ] || gui_fail "the program ended with exit code ${code:-unknown}"
+}
+
 # wine_client_shot FILE: the client area of the window, as PPM.
 wine_client_shot() {
   import -window root -crop "$wine_client" +repage -depth 8 "ppm:$1"

@@ -142,7 +142,15 @@ packed() {
   for ((i = 16; i < 32; i += 2)); do out+=${hex:$((i + 1)):1}${hex:$i:1}; done
   echo "$out"
 }
-registered() { wine_run wine reg query "$1\\$(packed "$2")" >/dev/null 2>&1; }
+# registered HIVE_KEY CODE: the product's registration is there. What reg
+# said (in the ANSI code page, 932) goes to reg_said, for the message of a
+# check that fails.
+registered() {
+  local status=0
+  reg_said=$(wine_run wine reg query "$1\\$(packed "$2")" 2>&1) || status=$?
+  reg_said=$(tr -d '\r' <<<"$reg_said" | iconv -c -f CP932 -t UTF-8 || true)
+  return "$status"
+}
 user_products='HKCU\Software\Microsoft\Installer\Products'
 machine_products='HKLM\Software\Classes\Installer\Products'
 
@@ -193,7 +201,7 @@ user_folder() {
 msiexec /i "$(windows_path "$old")" /qn || gui_fail "the installer of $older failed"
 location=$(user_folder "$old_code")
 installed "$old" "$location"
-registered "$user_products" "$old_code" || gui_fail "$older is not registered for the user"
+registered "$user_products" "$old_code" || gui_fail "$older is not registered for the user: $reg_said"
 ! registered "$machine_products" "$old_code" || gui_fail "$older is registered for the machine"
 msiexec /i "$(windows_path "$new")" /qn || gui_fail "the installer of $version failed over $older"
 [ "$(user_folder "$new_code")" = "$location" ] || gui_fail "the upgrade moved the program"
@@ -212,13 +220,27 @@ shortcut_icon=$(strings -a -el "$shortcut" | { grep -o '[A-Z]:\\.*\.ico$' || tru
 [ -n "$shortcut_icon" ] && cmp -s "$(unix_path "$shortcut_icon")" "$icon" ||
   gui_fail "the shortcut has not the program's icon: '$shortcut_icon'"
 "$render" "$gui_tmp/sample.bmp" --file "$sample" || gui_fail "cannot draw the sample"
-wine_start_quorvane wine start /wait /unix "$shortcut"
+# start opens the shortcut as the shell does, and ends with 0 once it has
+# started the shortcut's program. It waits for no program of a shortcut,
+# /wait or not, and with /wait its exit code is not the program's either
+# (Wine 8 gives 0 at once, Wine 10 the number of start's arguments): the
+# program is watched through its window, its exit code read from its
+# process.
+wine_start_quorvane wine start /unix "$shortcut"
+wine_watch_exit
+[ "$wine_program" = "${location}quorvane.exe" ] ||
+  gui_fail "the shortcut started $wine_program, not the installed program"
+gui_poll "$gui_timeout" bash -c "! kill -0 $gui_pid" || gui_fail "start did not end"
+code=0
+wait "$gui_pid" || code=$?
+gui_pid=""
+[ "$code" = 0 ] || gui_fail "start ended with $code on the shortcut"
 gui_open_dialog
 wine_enter_name "$keymap" "${location}sample.tsv"
 wine_expect_chart "$picture" "$gui_tmp/sample.bmp" "$output/msi_sample.ppm" \
   "the program of the shortcut does not chart the installed sample"
 gui_menu "$gui_wid" alt+f x
-gui_wait_exit
+wine_wait_exit
 
 # A downgrade is refused: the installer says why, in a message box whose
 # OK ends it with 1603 (ERROR_INSTALL_FAILURE; a Unix parent sees its low
@@ -275,7 +297,8 @@ unchanged "the uninstall"
 # For every user, on request.
 msiexec /i "$(windows_path "$new")" ALLUSERS=1 /qn || gui_fail "the installer failed for every user"
 installed "$new" 'C:\Program Files\Quorvane\' machine
-registered "$machine_products" "$new_code" || gui_fail "$version is not registered for the machine"
+registered "$machine_products" "$new_code" ||
+  gui_fail "$version is not registered for the machine: $reg_said"
 ! registered "$user_products" "$new_code" || gui_fail "$version is registered for the user alone"
 msiexec /x "$(windows_path "$new")" /qn || gui_fail "the uninstall failed for every user"
 unchanged "the uninstall for every user"

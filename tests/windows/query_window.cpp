@@ -13,6 +13,12 @@
 //   query_window dialogs
 //       Every dialog on the screen (a message box is one): its caption, then
 //       the texts of its controls, one a line, and an empty line after each.
+//   query_window wait CLASS CAPTION
+//       The program of the top-level window, however it was started: the
+//       path of its executable at once, then, once it has ended, "exit N"
+//       with its exit code. A program started through a shortcut is not the
+//       child of the command that opened the shortcut, which cannot tell
+//       how it ended.
 #include <windows.h>
 
 #include <cstdio>
@@ -94,14 +100,47 @@ int Dialogs() {
   return 0;
 }
 
+int Wait(const char* windowClass, const char* caption) {
+  HWND window = FindWindowA(windowClass, caption);
+  DWORD id = 0;
+  if (window != nullptr) GetWindowThreadProcessId(window, &id);
+  // The handle keeps the exit code of the process once it has ended.
+  HANDLE process =
+      id != 0 ? OpenProcess(SYNCHRONIZE | PROCESS_QUERY_LIMITED_INFORMATION, FALSE, id) : nullptr;
+  if (process == nullptr) {
+    std::fprintf(stderr, "query_window: no process of a window of class %s named %s\n",
+                 windowClass, caption);
+    return 1;
+  }
+  std::vector<wchar_t> path(32768, L'\0');
+  DWORD length = static_cast<DWORD>(path.size());
+  if (!QueryFullProcessImageNameW(process, 0, path.data(), &length)) {
+    std::fprintf(stderr, "query_window: the window's process names no executable\n");
+    return 1;
+  }
+  PrintLine(path);
+  // The caller waits for the path before it lets the program end.
+  std::fflush(stdout);
+  DWORD code = 0;
+  if (WaitForSingleObject(process, INFINITE) != WAIT_OBJECT_0 ||
+      !GetExitCodeProcess(process, &code)) {
+    std::fprintf(stderr, "query_window: cannot wait for the window's process\n");
+    return 1;
+  }
+  CloseHandle(process);
+  std::printf("exit %lu\n", static_cast<unsigned long>(code));
+  return 0;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
   if (argc == 4 && std::strcmp(argv[1], "client") == 0) return Client(argv[2], argv[3]);
   if (argc == 3 && std::strcmp(argv[1], "filters") == 0) return Filters(argv[2]);
   if (argc == 2 && std::strcmp(argv[1], "dialogs") == 0) return Dialogs();
+  if (argc == 4 && std::strcmp(argv[1], "wait") == 0) return Wait(argv[2], argv[3]);
   std::fprintf(stderr,
                "usage: query_window client CLASS CAPTION | query_window filters CAPTION |"
-               " query_window dialogs\n");
+               " query_window dialogs | query_window wait CLASS CAPTION\n");
   return 2;
 }
