@@ -4,7 +4,10 @@
 #
 # Expects: template (the configured quorvane.desktop.in), entry (the file
 # to write it to in the build folder), bindir and datadir (relative to the
-# prefix).
+# prefix). Installs from one build may run side by side (a package made
+# while the build is installed into a prefix): each writes its entry in a
+# folder of its own beside that file, so that none reads another's half
+# written.
 set(program "${CMAKE_INSTALL_PREFIX}/${bindir}/quorvane")
 string(ASCII 1 2 3 4 5 6 7 8 9 10 11 12 13 14 15 16 17 18 19 20 21 22 23 24 25 26 27 28 29 30 31
        127 controls)
@@ -23,6 +26,11 @@ string(REPLACE "\\" "\\\\" quoted "${quoted}")
 set(QUORVANE_EXEC "\"${quoted}\"")
 file(READ "${template}" text)
 string(CONFIGURE "${text}" text @ONLY)
-file(WRITE "${entry}" "${text}")
+get_filename_component(folder "${entry}" DIRECTORY)
+get_filename_component(name "${entry}" NAME)
+string(RANDOM LENGTH 16 own)
+set(own "${folder}/entry-${own}")
+file(WRITE "${own}/${name}" "${text}")
 file(INSTALL DESTINATION "${CMAKE_INSTALL_PREFIX}/${datadir}/applications" TYPE FILE
-     FILES "${entry}")
+     FILES "${own}/${name}")
+file(REMOVE_RECURSE "${own}")

@@ -120,6 +120,21 @@ TEST_F(OutOfMemoryTest, AFileBeyondTheReadBudgetKeepsTheChart) {
   std::remove(records.c_str());
 }
 
+bool MakeRecords(const std::string& path, size_t bytes) {
+  FILE* f = std::fopen(path.c_str(), "wb");
+  if (f == nullptr) return false;
+  const std::string record = "2024\t12\t31\t1523.25\t1548.50\t1518.75\t1537.5\n";
+  std::string block;
+  while (block.size() < (size_t(1) << 20)) block += record;
+  bool written = true;
+  for (size_t done = 0; done < bytes && written; done += block.size())
+    written = std::fwrite(block.data(), 1, block.size(), f) == block.size();
+  return std::fclose(f) == 0 && written;
+}
+
+// AddressSanitizer's shadow memory does not fit an address-space limit: the
+// sanitizer build has no such test.
+#ifndef QUORVANE_ASAN
 // The bytes of the process's address space now.
 uint64_t AddressSpaceInUse() {
   unsigned long long pages = 0;
@@ -139,25 +154,10 @@ bool MakeSparse(const std::string& path, off_t size) {
   return std::fclose(f) == 0 && sized;
 }
 
-bool MakeRecords(const std::string& path, size_t bytes) {
-  FILE* f = std::fopen(path.c_str(), "wb");
-  if (f == nullptr) return false;
-  const std::string record = "2024\t12\t31\t1523.25\t1548.50\t1518.75\t1537.5\n";
-  std::string block;
-  while (block.size() < (size_t(1) << 20)) block += record;
-  bool written = true;
-  for (size_t done = 0; done < bytes && written; done += block.size())
-    written = std::fwrite(block.data(), 1, block.size(), f) == block.size();
-  return std::fclose(f) == 0 && written;
-}
-
 // A child process limited in its address space opens a file far larger than
 // the limit, and one that loads but whose lines and bars cannot all be had;
 // it keeps its chart through both and then opens and charts another file.
 TEST_F(OutOfMemoryTest, UnderAnAddressSpaceLimitALargeFileKeepsTheChartAndTheProgramGoesOn) {
-#ifdef QUORVANE_ASAN
-  GTEST_SKIP() << "AddressSanitizer's shadow memory does not fit an address-space limit";
-#endif
   constexpr uint64_t kHeadroom = uint64_t(256) << 20;
   TempFile first(Lines(60, 100.0));
   TempFile last(Lines(90, 700.0));
@@ -200,5 +200,6 @@ TEST_F(OutOfMemoryTest, UnderAnAddressSpaceLimitALargeFileKeepsTheChartAndThePro
   std::remove(huge.c_str());
   std::remove(records.c_str());
 }
+#endif
 
 }  // namespace

@@ -60,7 +60,9 @@ gui_poll() {
 # (1024x768 without one), on a display nobody uses (the server picks it and
 # reports it once it accepts clients) and exports DISPLAY for everything
 # that follows. A server that then takes no client is replaced, a few times
-# at most.
+# at most. It does not reset when its last client goes: a program started
+# just then, as a launcher that exits at once starts one, would find no
+# display.
 gui_start_xvfb() {
   local screen=${1:-1024x768}
   gui_tmp=$(mktemp -d)
@@ -68,7 +70,7 @@ gui_start_xvfb() {
   local attempt
   for attempt in 1 2 3; do
     rm -f "$gui_tmp/display"
-    Xvfb -displayfd 3 -screen 0 "${screen}x24" -nolisten tcp 3>"$gui_tmp/display" \
+    Xvfb -displayfd 3 -screen 0 "${screen}x24" -nolisten tcp -noreset 3>"$gui_tmp/display" \
       >"$gui_tmp/xvfb.log" 2>&1 &
     gui_xvfb_pid=$!
     if gui_poll 10 test -s "$gui_tmp/display"; then

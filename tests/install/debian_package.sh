@@ -14,11 +14,7 @@ version=$2
 expected=$3
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
-
-fail() {
-  echo "FAIL: $*" >&2
-  exit 1
-}
+source "$(dirname "$0")/lib.sh"
 
 cpack --config "$build/CPackConfig.cmake" -G DEB -B "$work/package" >"$work/cpack.log" 2>&1 || {
   cat "$work/cpack.log" >&2
@@ -57,29 +53,15 @@ lintian --fail-on error,warning --pedantic --display-info "$deb" >"$work/lintian
 }
 ! grep -E ' hardening-' "$work/lintian.log" || fail "lintian names missing hardening"
 
-# A root of its own: dpkg's database there starts empty, so the package's
-# dependencies are not looked for, and nothing it does reaches this system.
 root="$work/root"
-mkdir -p "$root/var/lib/dpkg/info" "$root/var/lib/dpkg/updates"
-touch "$root/var/lib/dpkg/status"
-as_root=()
-[ "$(id -u)" -eq 0 ] || as_root=(fakeroot)
-dpkg_in_root() {
-  PATH="$PATH:/usr/sbin:/sbin" "${as_root[@]}" dpkg --root="$root" --log="$work/dpkg.log" \
-    --force-not-root --force-depends "$@" >>"$work/dpkg.out" 2>&1 || {
-    cat "$work/dpkg.out" >&2
-    fail "dpkg $* failed"
-  }
-}
-files_in_root() { (cd "$root" && find . -path ./var -prune -o -print | sed -n 's|^\./||p' | LC_ALL=C sort); }
-
+dpkg_root "$root"
 for round in first second; do
-  dpkg_in_root --install "$deb"
+  dpkg_in_root "$root" --install "$deb"
   (cd "$root" && find usr -type f | LC_ALL=C sort) | diff -u "$work/expected" - ||
     fail "the $round install holds other files"
 done
-dpkg_in_root --remove quorvane
-left=$(files_in_root)
+dpkg_in_root "$root" --remove quorvane
+left=$(files_in_root "$root")
 [ -z "$left" ] || fail "removing the package left: $left"
 echo "PASS: $(basename "$deb"), $(wc -l <"$expected") files, Depends: $depends; lintian clean," \
   "no hardening tag;" \

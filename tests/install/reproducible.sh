@@ -11,6 +11,9 @@ set -euo pipefail
 source_dir=$1
 build=$2
 windows_build=${3:-}
+source "$(dirname "$0")/../support/skip.sh"
+# The copy is made of what git knows, and dated by its history.
+skip_without_checkout "$source_dir"
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 jobs=$(nproc)

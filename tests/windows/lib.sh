@@ -4,8 +4,11 @@
 # server it met goes. Source it after tests/gui/lib.sh when a display is
 # needed. Wine is a black box here: it runs our programs and nothing else.
 
+source "$(dirname "${BASH_SOURCE[0]}")/../support/skip.sh"
+
 # wine_use_prefix PREFIX: every later wine_run uses this prefix.
 wine_use_prefix() {
+  skip_without_locale ja_JP.UTF-8
   export WINEPREFIX=$1
   export WINEDEBUG=-all
   # No prompts to fetch the runtimes that Wine offers to download, and no
@@ -16,8 +19,8 @@ wine_use_prefix() {
 # wine_session PREFIX: an X server and the prefix for this script's Windows
 # programs, both ended when the script exits.
 wine_session() {
-  gui_start_xvfb
   wine_use_prefix "$1"
+  gui_start_xvfb
   trap 'wine_stop; gui_cleanup' EXIT
 }
 
