@@ -195,10 +195,9 @@ void StepThrough(const Line& line, Range steps, Tie tie, Plot plot) {
     plot(u, v, remainder == tiedRemainder);
     u += majorSign;
     remainder += twoMinor;
-    if (remainder >= twoMajor) {
-      remainder -= twoMajor;
-      v += minorSign;
-    }
+    const bool minorStep = remainder >= twoMajor;
+    remainder -= minorStep ? twoMajor : 0;
+    v += minorStep ? minorSign : 0;
   }
 }
 
