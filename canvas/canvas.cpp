@@ -9,8 +9,6 @@
 
 namespace {
 
-using linemath::Wide;
-
 // Pixels that Create stores one by one before it copies them in blocks.
 constexpr size_t kFillSeed = 1024;
 
@@ -24,10 +22,6 @@ int64_t Smaller(int64_t a, int64_t b) {
 
 int64_t Larger(int64_t a, int64_t b) {
   return a > b ? a : b;
-}
-
-int64_t Magnitude(int64_t v) {
-  return v < 0 ? -v : v;
 }
 
 // Windows documents its device space as 2^27 pixels each way. Lines whose
@@ -57,23 +51,12 @@ bool InDeviceSpace(int64_t v) {
 // correct pixel before it.
 void DrawFarLine(HDC dc, int64_t ax, int64_t ar, int64_t bx, int64_t br, int64_t width,
                  int64_t height) {
-  const int64_t dx = bx - ax;
-  const int64_t dr = br - ar;
-  const bool xMajor = Magnitude(dx) >= Magnitude(dr);
   // (u, v): the major and the minor axis.
-  const int64_t u0 = xMajor ? ax : ar;
-  const int64_t v0 = xMajor ? ar : ax;
-  const int64_t du = xMajor ? dx : dr;
-  const int64_t dv = xMajor ? dr : dx;
-  const int64_t su = du > 0 ? 1 : -1;
-  const int64_t sv = dv < 0 ? -1 : 1;
-  const int64_t bigU = Magnitude(du);
-  const int64_t bigV = Magnitude(dv);
-  const int64_t sizeU = xMajor ? width : height;
-  const int64_t sizeV = xMajor ? height : width;
-
+  const linemath::Line line = linemath::LineBetween(ax, ar, bx, br);
+  const int64_t su = line.majorSign;
+  const int64_t sv = line.minorSign;
   auto segment = [&](int64_t u1, int64_t v1, int64_t u2, int64_t v2) {
-    if (xMajor) {
+    if (line.xMajor) {
       MoveToEx(dc, static_cast<int>(u1), static_cast<int>(v1), nullptr);
       LineTo(dc, static_cast<int>(u2), static_cast<int>(v2));
     } else {
@@ -82,86 +65,62 @@ void DrawFarLine(HDC dc, int64_t ax, int64_t ar, int64_t bx, int64_t br, int64_t
     }
   };
 
-  // Step i (0 <= i < bigU) sets (u0 + su * i, v0 + sv * n), n the nearest
-  // integer to i * bigV / bigU. Keep the steps whose u is on the surface and
-  // whose n can put v on it, however the platform rounds a tie.
-  const linemath::Range steps = linemath::OffsetsInside(u0, int(su), sizeU);
-  Wide first = steps.first;
-  Wide last = Smaller(bigU - 1, steps.last);
-  const linemath::Range offsets = linemath::OffsetsInside(v0, int(sv), sizeV);
-  const int64_t nLow = offsets.first;
-  const int64_t nHigh = offsets.last;
-  if (nHigh < 0 || nLow > bigV) {
-    return;
-  }
-  if (bigV > 0) {
-    const Wide lowStep = linemath::FirstStepReaching(nLow, bigU, bigV, linemath::Tie::kUp);
-    const Wide highStep =
-        linemath::FirstStepReaching(nHigh + 1, bigU, bigV, linemath::Tie::kDown) - 1;
-    first = lowStep > first ? lowStep : first;
-    last = highStep < last ? highStep : last;
-  }
-  if (first > last) {
+  // The steps that can put a pixel on the surface, however the platform
+  // rounds a tie.
+  const linemath::Range visible = line.xMajor
+                                      ? linemath::VisibleStepsEitherTie(line, width, height)
+                                      : linemath::VisibleStepsEitherTie(line, height, width);
+  if (visible.first > visible.last) {
     return;
   }
 
-  // The ideal line passes through a pixel centre every bigU / gcd steps.
+  // The ideal line passes through a pixel centre every major / gcd steps.
   // Between two such points, one at or before the first visible step and
   // one after the last, it is a short line with the same pixels, ties
   // included, which the platform draws in one call when its end points
   // lie in the device space: a diagonal or an axis-parallel line always.
-  const int64_t common = std::gcd(bigU, bigV);
-  const int64_t period = bigU / common;
-  const int64_t rise = bigV / common;
-  const int64_t from = static_cast<int64_t>(first) / period;
-  const int64_t to = static_cast<int64_t>(last) / period + 1;
-  const int64_t fromU = u0 + su * from * period;
-  const int64_t fromV = v0 + sv * from * rise;
-  const int64_t toU = u0 + su * to * period;
-  const int64_t toV = v0 + sv * to * rise;
+  const int64_t common = std::gcd(line.major, line.minor);
+  const int64_t period = line.major / common;
+  const int64_t rise = line.minor / common;
+  const int64_t from = visible.first / period;
+  const int64_t to = visible.last / period + 1;
+  const int64_t fromU = line.majorStart + su * from * period;
+  const int64_t fromV = line.minorStart + sv * from * rise;
+  const int64_t toU = line.majorStart + su * to * period;
+  const int64_t toV = line.minorStart + sv * to * rise;
   if (InDeviceSpace(fromU) && InDeviceSpace(fromV) && InDeviceSpace(toU) && InDeviceSpace(toV)) {
     segment(fromU, fromV, toU, toV);
     return;
   }
 
-  // Rounded up at a tie, n's remainder is 0 exactly where the line passes
-  // midway between n - 1 and n.
-  const int64_t twoU = 2 * bigU;
-  const linemath::Step start =
-      linemath::StepAt(static_cast<int64_t>(first), bigU, bigV, linemath::Tie::kUp);
-  int64_t n = start.offset;
-  int64_t remainder = start.remainder;
+  // Steps off a tie gather into runs along the major axis; a tie, rounded
+  // up here, lies midway between v - sv and v.
   bool inRun = false;
   int64_t runFirst = 0;
   int64_t runLast = 0;
-  int64_t runN = 0;
+  int64_t runV = 0;
   auto flush = [&]() {
     if (inRun) {
-      segment(u0 + su * runFirst, v0 + sv * runN, u0 + su * (runLast + 1), v0 + sv * runN);
+      segment(runFirst, runV, runLast + su, runV);
       inRun = false;
     }
   };
-  for (int64_t i = static_cast<int64_t>(first); i <= static_cast<int64_t>(last); ++i) {
-    if (remainder == 0) {
+  linemath::StepThrough(line, visible, linemath::Tie::kUp, [&](int64_t u, int64_t v, bool tied) {
+    if (tied) {
       flush();
-      segment(u0 + su * (i - 1), v0 + sv * (n - 1), u0 + su * (i + 1), v0 + sv * n);
-    } else {
-      if (inRun && n != runN) {
-        flush();
-      }
-      if (!inRun) {
-        inRun = true;
-        runFirst = i;
-        runN = n;
-      }
-      runLast = i;
+      segment(u - su, v - sv, u + su, v);
+      return;
     }
-    remainder += 2 * bigV;
-    while (remainder >= twoU) {
-      remainder -= twoU;
-      ++n;
+    if (inRun && v != runV) {
+      flush();
     }
-  }
+    if (!inRun) {
+      inRun = true;
+      runFirst = u;
+      runV = v;
+    }
+    runLast = u;
+  });
   flush();
 }
 

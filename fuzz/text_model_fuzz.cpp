@@ -167,7 +167,7 @@ class CRun {
   explicit CRun(FuzzedDataProvider& in) : m_in(in) {}
 
   void Step(int step) {
-    m_step = step;
+    m_nStep = step;
     const int target = m_in.ConsumeIntegralInRange(0, 1);
     CProbeString& s = m_strings[target];
     SModel& m = m_models[target];
@@ -459,7 +459,7 @@ class CRun {
         break;
       }
       case 29: {  // a file round trip into the other string
-        if (!s.SaveFile(m_path.c_str())) Mismatch("SaveFile", m_step);
+        if (!s.SaveFile(m_path.c_str())) Mismatch("SaveFile", m_nStep);
         Expect(other.LoadFile(m_path.c_str()), "LoadFile");
         SModel& loaded = m_models[1 - target];
         if (m.bytes.empty())
@@ -498,7 +498,7 @@ class CRun {
 
  private:
   void Expect(bool ok, const char* what) const {
-    if (!ok) Mismatch(what, m_step);
+    if (!ok) Mismatch(what, m_nStep);
   }
 
   // The bytes and the terminator of a string whose capacity is not known.
@@ -583,7 +583,7 @@ class CRun {
   SModel m_models[2];
   CStringList m_stringList;
   std::vector<std::string> m_list;
-  int m_step = 0;
+  int m_nStep = 0;
   static inline const std::string m_path = scratch_file::Path("text");
 };
 

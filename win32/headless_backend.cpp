@@ -78,7 +78,7 @@ class HeadlessBackend : public Backend {
   }
 
   bool ChooseOpenFile(const OPENFILENAMEA& ofn, char* pathOut, int pathCapacity) override {
-    m_chosenFilter = 0;
+    m_nChosenFilter = 0;
     if (m_script.empty() || !m_script.front().answer)
       ScriptMismatch(
           "the program opened the open-file dialog, but the next scripted step is not an "
@@ -88,21 +88,21 @@ class HeadlessBackend : public Backend {
 
     // A modal loop handles the owner's pending paints as soon as it runs.
     PaintPendingWindows();
-    m_dialogOpen = true;
+    m_bDialogOpen = true;
     std::string path;
     DWORD filterIndex = ofn.nFilterIndex;
     m_afterDelivery = nullptr;
     bool chosen = answer(ofn, &path, &filterIndex, &m_afterDelivery);
-    m_dialogOpen = false;
+    m_bDialogOpen = false;
     if (!chosen || pathOut == nullptr || pathCapacity <= 0 ||
         path.size() >= static_cast<size_t>(pathCapacity))
       return false;
     std::memcpy(pathOut, path.c_str(), path.size() + 1);
-    m_chosenFilter = filterIndex;
+    m_nChosenFilter = filterIndex;
     return true;
   }
 
-  DWORD ChosenFilterIndex() override { return m_chosenFilter; }
+  DWORD ChosenFilterIndex() override { return m_nChosenFilter; }
 
   void OpenFileDelivered() override {
     Step step = std::move(m_afterDelivery);
@@ -112,7 +112,7 @@ class HeadlessBackend : public Backend {
 
   void Queue(Entry entry) { m_script.push_back(std::move(entry)); }
   size_t Pending() const { return m_script.size(); }
-  bool DialogOpen() const { return m_dialogOpen; }
+  bool DialogOpen() const { return m_bDialogOpen; }
 
   bool Resize(HWND window, int width, int height) {
     TopLevel* t = Find(window);
@@ -126,8 +126,8 @@ class HeadlessBackend : public Backend {
   void Clear() {
     m_script.clear();
     m_topLevels.clear();
-    m_dialogOpen = false;
-    m_chosenFilter = 0;
+    m_bDialogOpen = false;
+    m_nChosenFilter = 0;
     m_afterDelivery = nullptr;
   }
 
@@ -146,8 +146,8 @@ class HeadlessBackend : public Backend {
 
   std::deque<Entry> m_script;
   std::vector<TopLevel> m_topLevels;
-  bool m_dialogOpen = false;
-  DWORD m_chosenFilter = 0;
+  bool m_bDialogOpen = false;
+  DWORD m_nChosenFilter = 0;
   Step m_afterDelivery;
 };
 

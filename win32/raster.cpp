@@ -11,48 +11,6 @@ namespace w32 {
 namespace raster {
 namespace {
 
-// Steps along the major axis a for dA steps (dA > 0, 0 <= dB <= dA), the
-// minor coordinate rounded as Windows rounds it. The minor offset never
-// decreases along the line, so the steps whose minor coordinate is visible
-// form one interval, found by inverting it; the stepping starts at the first
-// of them. plot(a, b) receives visible pixels only.
-template <typename Plot>
-void StepLine(int64_t a0, int sa, int64_t dA, int64_t aLimit, int64_t b0, int sb, int64_t dB,
-              int64_t bLimit, Plot plot) {
-  const linemath::Range steps = linemath::OffsetsInside(a0, sa, aLimit);
-  int64_t lo = steps.first;
-  int64_t hi = std::min(dA - 1, steps.last);
-  if (lo > hi) return;
-
-  // Visible minor offsets [mLo, mHi].
-  const linemath::Range offsets = linemath::OffsetsInside(b0, sb, bLimit);
-  const int64_t mLo = offsets.first;
-  const int64_t mHi = std::min(offsets.last, dB);
-  if (mLo > mHi) return;
-  const linemath::Tie tie = linemath::PlatformTie(sb);
-  if (dB > 0) {
-    lo = std::max(lo, static_cast<int64_t>(linemath::FirstStepReaching(mLo, dA, dB, tie)));
-    hi = std::min(hi, static_cast<int64_t>(linemath::FirstStepReaching(mHi + 1, dA, dB, tie)) - 1);
-    if (lo > hi) return;
-  }
-
-  const int64_t twoA = 2 * dA;
-  const int64_t twoB = 2 * dB;
-  const linemath::Step start = linemath::StepAt(lo, dA, dB, tie);
-  int64_t err = start.remainder;
-  int64_t a = a0 + sa * lo;
-  int64_t b = b0 + sb * start.offset;
-  for (int64_t i = lo; i <= hi; ++i) {
-    plot(a, b);
-    a += sa;
-    err += twoB;
-    if (err >= twoA) {
-      err -= twoA;
-      b += sb;
-    }
-  }
-}
-
 // Stores pixel in n consecutive pixels. Whole blocks go through fixed-size
 // copies, which the compiler turns into wide stores even where it would not
 // vectorise a plain loop of unknown length.
@@ -104,29 +62,28 @@ void FillRect(const Surface& s, int64_t left, int64_t top, int64_t right, int64_
 
 void DrawLine(const Surface& s, int32_t x0, int32_t y0, int32_t x1, int32_t y1, uint32_t pixel) {
   if (s.width <= 0 || s.height <= 0) return;
-  const int64_t dx = std::abs(int64_t(x1) - x0);
-  const int64_t dy = std::abs(int64_t(y1) - y0);
-  const int sx = x1 >= x0 ? 1 : -1;
-  const int sy = y1 >= y0 ? 1 : -1;
-
-  if (dy == 0) {
-    if (dx == 0 || y0 < 0 || y0 >= s.height) return;
-    // Horizontal: the pixels from x0 towards x1, x1 itself left out.
-    int64_t from = sx > 0 ? x0 : int64_t(x1) + 1;
-    int64_t to = sx > 0 ? int64_t(x1) : int64_t(x0) + 1;
-    from = std::max<int64_t>(from, 0);
-    to = std::min<int64_t>(to, s.width);
-    if (from < to) FillPixels(s.Row(y0) + from, to - from, pixel);
+  // Only the visible steps are visited, so that the work is bounded by the
+  // visible pixels however far away the end points are.
+  const linemath::Line line = linemath::LineBetween(x0, y0, x1, y1);
+  const linemath::Tie tie = linemath::PlatformTie(line.minorSign);
+  if (!line.xMajor) {
+    linemath::StepThrough(line, linemath::VisibleSteps(line, s.height, s.width, tie), tie,
+                          [&](int64_t y, int64_t x, bool) { s.Row(y)[x] = pixel; });
     return;
   }
-
-  if (dx >= dy) {
-    StepLine(x0, sx, dx, s.width, y0, sy, dy, s.height,
-             [&](int64_t x, int64_t y) { s.Row(y)[x] = pixel; });
-  } else {
-    StepLine(y0, sy, dy, s.height, x0, sx, dx, s.width,
-             [&](int64_t y, int64_t x) { s.Row(y)[x] = pixel; });
+  if (line.minor > 0) {
+    linemath::StepThrough(line, linemath::VisibleSteps(line, s.width, s.height, tie), tie,
+                          [&](int64_t x, int64_t y, bool) { s.Row(y)[x] = pixel; });
+    return;
   }
+  // Horizontal: the pixels from x0 towards x1, x1 itself left out; none
+  // where the two are the same point.
+  if (y0 < 0 || y0 >= s.height) return;
+  int64_t from = line.majorSign > 0 ? x0 : int64_t(x1) + 1;
+  int64_t to = line.majorSign > 0 ? int64_t(x1) : int64_t(x0) + 1;
+  from = std::max<int64_t>(from, 0);
+  to = std::min<int64_t>(to, s.width);
+  if (from < to) FillPixels(s.Row(y0) + from, to - from, pixel);
 }
 
 bool CopyRect(const Surface& dst, int64_t dx, int64_t dy, const ConstSurface& src, int64_t sx,

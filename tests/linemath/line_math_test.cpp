@@ -1,15 +1,20 @@
 #include "linemath/line_math.h"
 
+#include "tests/support/line_reference.h"
+
 #include <gtest/gtest.h>
 
 #include <cstdint>
 #include <string>
+#include <tuple>
 #include <type_traits>
 #include <vector>
 
 namespace {
 
 using linemath::CWideInt;
+using linemath::Line;
+using linemath::Range;
 using linemath::Tie;
 
 template <typename W>
@@ -236,6 +241,146 @@ TEST(LineMathTest, OffsetsInsideCountFromTheStartInItsDirection) {
     const linemath::Range r = linemath::OffsetsInside(c.start, c.sign, c.size);
     EXPECT_EQ(r.first, c.first);
     EXPECT_EQ(r.last, c.last);
+  }
+}
+
+TEST(LineStepsTest, LineBetweenPicksTheMajorAxisAndTheDirections) {
+  const struct {
+    int64_t x0, y0, x1, y1;
+    Line line;
+  } cases[] = {
+      {0, 0, 5, 2, {true, 0, 1, 5, 0, 1, 2}},
+      {3, 1, -3, -5, {true, 3, -1, 6, 1, -1, 6}},  // equal extents: x leads
+      {2, 5, 1, 0, {false, 5, -1, 5, 2, -1, 1}},
+      {4, -2, 4, 7, {false, -2, 1, 9, 4, 1, 0}},  // vertical: the minor sign is +1
+      {7, 3, -1, 3, {true, 7, -1, 8, 3, 1, 0}},   // horizontal
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(testing::Message() << "(" << c.x0 << ", " << c.y0 << ") to (" << c.x1 << ", "
+                                    << c.y1 << ")");
+    const Line l = linemath::LineBetween(c.x0, c.y0, c.x1, c.y1);
+    const Line& w = c.line;
+    EXPECT_EQ(std::tie(l.xMajor, l.majorStart, l.majorSign, l.major, l.minorStart, l.minorSign,
+                       l.minor),
+              std::tie(w.xMajor, w.majorStart, w.majorSign, w.major, w.minorStart, w.minorSign,
+                       w.minor));
+  }
+}
+
+// From any step on, the stepper gives each step's pixel as StepAt rounds it,
+// and says where the line passes exactly midway between two pixels: where
+// twice the exact offset, 2 i minor / major, is odd.
+TEST(LineStepsTest, StepThroughGivesEachStepsPixelAndItsTies) {
+  for (Tie tie : {Tie::kDown, Tie::kUp}) {
+    for (int sign : {1, -1}) {
+      for (int64_t major = 1; major <= 8; ++major) {
+        for (int64_t minor = 0; minor <= major; ++minor) {
+          const Line line{true, 10, sign, major, -20, -sign, minor};
+          for (int64_t first = 0; first < major; ++first) {
+            SCOPED_TRACE(testing::Message() << minor << "/" << major << " from step " << first
+                                            << (sign > 0 ? " forwards" : " backwards")
+                                            << (tie == Tie::kDown ? " down" : " up"));
+            int64_t i = first;
+            linemath::StepThrough(line, Range{first, major - 1}, tie,
+                                  [&](int64_t u, int64_t v, bool tied) {
+                                    const int64_t offset =
+                                        linemath::StepAt(i, major, minor, tie).offset;
+                                    EXPECT_EQ(u, 10 + sign * i);
+                                    EXPECT_EQ(v, -20 - sign * offset);
+                                    EXPECT_EQ(tied, 2 * i * minor % (2 * major) == major);
+                                    ++i;
+                                  });
+            EXPECT_EQ(i, major);
+          }
+        }
+      }
+    }
+  }
+  int calls = 0;
+  linemath::StepThrough(Line{true, 0, 1, 4, 0, 1, 1}, Range{3, 2}, Tie::kUp,
+                        [&](int64_t, int64_t, bool) { ++calls; });
+  EXPECT_EQ(calls, 0);
+}
+
+// Every line between points around a 4 x 3 surface: the visible steps are
+// one range, and exactly the one the set-up finds, for each rounding of a
+// tie and for both at once.
+TEST(LineStepsTest, VisibleStepsAreExactlyTheStepsOnTheSurface) {
+  const int64_t width = 4;
+  const int64_t height = 3;
+  for (int64_t x0 = -4; x0 <= 7; ++x0)
+    for (int64_t y0 = -4; y0 <= 6; ++y0)
+      for (int64_t x1 = -4; x1 <= 7; ++x1)
+        for (int64_t y1 = -4; y1 <= 6; ++y1) {
+          if (x0 == x1 && y0 == y1) continue;
+          SCOPED_TRACE(testing::Message()
+                       << "(" << x0 << ", " << y0 << ") to (" << x1 << ", " << y1 << ")");
+          const Line line = linemath::LineBetween(x0, y0, x1, y1);
+          const int64_t majorSize = line.xMajor ? width : height;
+          const int64_t minorSize = line.xMajor ? height : width;
+          Range either{line.major, -1};
+          for (Tie tie : {Tie::kDown, Tie::kUp}) {
+            std::vector<int64_t> visible;
+            for (int64_t i = 0; i < line.major; ++i) {
+              const int64_t u = line.majorStart + line.majorSign * i;
+              const int64_t v = line.minorStart +
+                                line.minorSign * linemath::StepAt(i, line.major, line.minor, tie).offset;
+              if (u >= 0 && u < majorSize && v >= 0 && v < minorSize) visible.push_back(i);
+            }
+            const Range found = linemath::VisibleSteps(line, majorSize, minorSize, tie);
+            if (visible.empty()) {
+              EXPECT_GT(found.first, found.last);
+              continue;
+            }
+            EXPECT_EQ(visible.back() - visible.front() + 1, int64_t(visible.size()));
+            EXPECT_EQ(found.first, visible.front());
+            EXPECT_EQ(found.last, visible.back());
+            either.first = std::min(either.first, visible.front());
+            either.last = std::max(either.last, visible.back());
+          }
+          const Range found = linemath::VisibleStepsEitherTie(line, majorSize, minorSize);
+          if (either.first > either.last) {
+            EXPECT_GT(found.first, found.last);
+          } else {
+            EXPECT_EQ(found.first, either.first);
+            EXPECT_EQ(found.last, either.last);
+          }
+        }
+}
+
+// Lines whose end points lie far out, whose steps' products need more than
+// 64 bits: the visible steps and the stepper give the reference's pixels.
+TEST(LineStepsTest, FarLinesGiveTheReferencesPixels) {
+  constexpr int kWidth = 7;
+  constexpr int kHeight = 5;
+  const int64_t far = int64_t(1) << 40;
+  const struct {
+    int64_t x0, y0, x1, y1;
+  } cases[] = {
+      {-far, -2, far + 3, 9},             // shallow, across the surface
+      {far, 9, -far, -4},                 // the other way
+      {-far, -far + 2, far, far + 2},     // a diagonal
+      {3, -far, 0, far + 1},              // steep
+      {-far, 1, far, 1},                  // horizontal
+      {-far, 2 * far + 3, far, -far + 1}, // a slope with ties on the surface
+      {-far, -far, far, -far / 2},        // passes below the surface
+      {-far, far, far, far - 1},          // far beyond it, hardly sloping
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(testing::Message() << "(" << c.x0 << ", " << c.y0 << ") to (" << c.x1 << ", "
+                                    << c.y1 << ")");
+    const Line line = linemath::LineBetween(c.x0, c.y0, c.x1, c.y1);
+    const Tie tie = linemath::PlatformTie(line.minorSign);
+    const Range steps = line.xMajor ? linemath::VisibleSteps(line, kWidth, kHeight, tie)
+                                    : linemath::VisibleSteps(line, kHeight, kWidth, tie);
+    std::vector<uint32_t> drawn(kWidth * kHeight, 0);
+    linemath::StepThrough(line, steps, tie, [&](int64_t u, int64_t v, bool) {
+      const int64_t x = line.xMajor ? u : v;
+      const int64_t y = line.xMajor ? v : u;
+      ASSERT_TRUE(x >= 0 && x < kWidth && y >= 0 && y < kHeight);
+      drawn[size_t(y * kWidth + x)] = 1;
+    });
+    EXPECT_EQ(drawn, line_reference::Evaluated(kWidth, kHeight, c.x0, c.y0, c.x1, c.y1, 1, 0));
   }
 }
 

@@ -132,8 +132,8 @@ class CPhaseProbe {
         continue;
       }
       if (inSplit) {
-        if (m_linesCallSite == nullptr) m_linesCallSite = frames[i];
-        return frames[i] == m_linesCallSite ? Phase::kLines : Phase::kFields;
+        if (m_pLinesCallSite == nullptr) m_pLinesCallSite = frames[i];
+        return frames[i] == m_pLinesCallSite ? Phase::kLines : Phase::kFields;
       }
       if (Is(symbol, "_ZN11CByteString8LoadFile")) return Phase::kText;
       if (Is(symbol, "_ZN11CByteString10ReplaceAll")) return Phase::kLineEnds;
@@ -143,7 +143,7 @@ class CPhaseProbe {
   }
 
   std::vector<Phase> m_phases;
-  void* m_linesCallSite = nullptr;
+  void* m_pLinesCallSite = nullptr;
 };
 
 // The phases in order, each run of allocations of one phase as one entry.

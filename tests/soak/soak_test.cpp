@@ -56,15 +56,15 @@ class CSoak {
   void Start() {
     t::QueueCallback([this] {
       t::Framebuffer fb = Client();
-      m_width = fb.width;
-      m_height = fb.height;
+      m_nWidth = fb.width;
+      m_nHeight = fb.height;
       QueueCycle(0);
     });
   }
 
   const SFigures& AfterFirst() const { return m_afterFirst; }
   const SFigures& AfterLast() const { return m_afterLast; }
-  int Cycles() const { return m_cyclesDone; }
+  int Cycles() const { return m_nCyclesDone; }
 
  private:
   // One cycle of commands. Every cycle ends on the first good file at the
@@ -98,8 +98,8 @@ class CSoak {
         t::QueueUncover(area);
       }
       if (i % 9 == 0)
-        t::QueueResizeClient(m_width + 40 * (i / 9 % 3) - 30, m_height - 20 * (i % 2));
-      if (i == kCommandsPerCycle - 1) t::QueueResizeClient(m_width, m_height);
+        t::QueueResizeClient(m_nWidth + 40 * (i / 9 % 3) - 30, m_nHeight - 20 * (i % 2));
+      if (i == kCommandsPerCycle - 1) t::QueueResizeClient(m_nWidth, m_nHeight);
       QueueCommand(CommandAt(i), i);
       if (checkEach || i == kCommandsPerCycle - 1) {
         // The expected picture is drawn when it is needed, so that the test
@@ -144,7 +144,7 @@ class CSoak {
   }
 
   void EndCycle(int cycle) {
-    m_cyclesDone = cycle + 1;
+    m_nCyclesDone = cycle + 1;
     if (cycle == 0) m_afterFirst = {heap::Now(), t::HandleTableFigures()};
     if (cycle + 1 < kCycles && !testing::Test::HasFailure()) {
       QueueCycle(cycle + 1);
@@ -161,9 +161,9 @@ class CSoak {
   std::string m_removed;  // exists until the dialog has handed it over
   // The file whose chart the window shows after the commands queued so far.
   std::string m_shown;
-  int m_width = 0;
-  int m_height = 0;
-  int m_cyclesDone = 0;
+  int m_nWidth = 0;
+  int m_nHeight = 0;
+  int m_nCyclesDone = 0;
   SFigures m_afterFirst;
   SFigures m_afterLast;
 };
