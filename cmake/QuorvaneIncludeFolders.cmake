@@ -24,4 +24,13 @@ function(quorvane_include_folder target scope)
   file(MAKE_DIRECTORY ${parent})
   file(CREATE_LINK ${PROJECT_SOURCE_DIR}/${folder} ${root}/${folder} SYMBOLIC)
   target_include_directories(${target} ${scope} ${root})
+  # Where the build writes paths relative to the checkout
+  # (QUORVANE_RELATIVE_PATHS, set by the top-level CMakeLists.txt), a header
+  # is written as the checkout has it, "./canvas/canvas.h", not by its link
+  # in the build tree: the map comes after the build folder's, and the last
+  # that matches wins.
+  if(QUORVANE_RELATIVE_PATHS)
+    target_compile_options(${target} ${scope} -ffile-prefix-map=${root}=.)
+    target_link_options(${target} ${scope} -ffile-prefix-map=${root}=.)
+  endif()
 endfunction()
