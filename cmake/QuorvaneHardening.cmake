@@ -8,7 +8,8 @@
 # included, and no macro is defined twice.
 #
 # quorvane_harden(): adds the project's part to the directory's compile and
-# link options.
+# link options, and makes the targets position-independent
+# (CMAKE_POSITION_INDEPENDENT_CODE in the caller's scope).
 
 include(CheckCXXCompilerFlag)
 include(CheckCXXSourceCompiles)
@@ -66,16 +67,21 @@ int main() { return 0; }]] QUORVANE_COMPILER_LEAVES_FORTIFY)
   endif()
 
   # Compiling and linking position-independent go together: a caller who
-  # says anything of either decides both. Every library is static and ends
-  # in an executable, so all code is compiled for an executable, not for a
-  # shared library.
+  # says anything of either decides both, and the targets' property is left
+  # unset, so that CMake adds neither -fPIE nor -no-pie of its own.
+  # Otherwise every target is position-independent, each executable a PIE.
+  # CMake compiles a library so for a shared library (-fPIC), where a call
+  # between the library's own functions may be interposed, so is neither
+  # inlined nor direct: without link-time optimisation a read took 16% more
+  # instructions so. Every library here is static and ends in an executable,
+  # so a library's code is compiled as an executable's is.
   if(NOT compile MATCHES " -f(no-)?(pie|PIE|pic|PIC) " AND
      NOT link MATCHES " -(no-|static-)?pie |-static ")
-    check_cxx_compiler_flag(-fPIE QUORVANE_TAKES_fPIE)
-    check_linker_flag(CXX -pie QUORVANE_TAKES_pie)
-    if(QUORVANE_TAKES_fPIE AND QUORVANE_TAKES_pie)
-      add_compile_options(-fPIE)
-      add_link_options(-pie)
+    include(CheckPIESupported)
+    check_pie_supported(LANGUAGES CXX)
+    if(CMAKE_CXX_LINK_PIE_SUPPORTED)
+      set(CMAKE_POSITION_INDEPENDENT_CODE ON PARENT_SCOPE)
+      set(CMAKE_CXX_COMPILE_OPTIONS_PIC ${CMAKE_CXX_COMPILE_OPTIONS_PIE} PARENT_SCOPE)
     endif()
   endif()
 

@@ -99,6 +99,9 @@ expect off compile 0 '-fstack-protector-strong'
 expect off compile 0 '-fcf-protection(=full)?'
 expect off compile 0 '-D_FORTIFY_SOURCE.*'
 expect off compile 0 '-fPIE'
+# The caller's own, and none of CMake's besides.
+expect off compile 1 '-fno-pie'
+expect off link 1 '-no-pie'
 expect off compile 0 '-flto=.*'
 expect off link 0 '-pie'
 expect off link 0 '-Wl,-z,(relro|now)'
@@ -113,7 +116,9 @@ configure debug Debug "" "" ""
 for name in own debug; do
   expect $name compile 1 '-fstack-protector-strong'
   expect $name compile $cet '-fcf-protection'
+  # A library's code too is compiled for an executable, not a shared library.
   expect $name compile 1 '-fPIE'
+  expect $name compile 0 '-fPIC'
   expect $name link 1 '-pie'
   expect $name link 1 '-Wl,-z,relro'
   expect $name link 1 '-Wl,-z,now'
