@@ -53,8 +53,9 @@ struct Day {
     }
   }
   void NextTradingDay() {
-    do Next();
-    while (weekday == 0 || weekday == 6);
+    do {
+      Next();
+    } while (weekday == 0 || weekday == 6);
   }
 };
 

@@ -25,8 +25,9 @@ struct SState {
 
 SState StateOf(const CCanvas& canvas) {
   SState state{canvas.GetWidth(), canvas.GetHeight(), canvas.GetKeyColor(), {}};
-  for (int r = 0; r < state.height; ++r)
+  for (int r = 0; r < state.height; ++r) {
     for (int x = 0; x < state.width; ++x) state.pixels.push_back(canvas.GetRawPixel(x, r));
+  }
   return state;
 }
 
@@ -40,8 +41,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   // A picture of its own, every pixel distinct with a fourth byte, and a key.
   CCanvas canvas;
   if (!canvas.Create(3, 2, 0)) std::abort();
-  for (int r = 0; r < 2; ++r)
+  for (int r = 0; r < 2; ++r) {
     for (int x = 0; x < 3; ++x) canvas.SetRawPixel(x, r, 0xA5000000u | uint32_t(r << 8 | x));
+  }
   canvas.SetKeyColor(0x123456);
   const SState before = StateOf(canvas);
 
@@ -54,8 +56,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (!again.LoadFile(saved.c_str())) std::abort();
     const SState reloaded = StateOf(again);
     if (loaded.width != reloaded.width || loaded.height != reloaded.height ||
-        loaded.pixels != reloaded.pixels)
+        loaded.pixels != reloaded.pixels) {
       std::abort();
+    }
   }
   if (!scratch_file::Holds(input, data, size)) std::abort();
   return 0;

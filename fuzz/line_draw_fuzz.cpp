@@ -44,8 +44,9 @@ std::vector<uint32_t> Reference(int width, int height, int64_t x0, int64_t y0, i
                                 int64_t y1) {
   const int64_t dx = x1 > x0 ? x1 - x0 : x0 - x1;
   const int64_t dy = y1 > y0 ? y1 - y0 : y0 - y1;
-  if ((dx > dy ? dx : dy) <= kLongestStepped)
+  if ((dx > dy ? dx : dy) <= kLongestStepped) {
     return line_reference::Stepped(width, height, x0, y0, x1, y1, kInk, kPaper);
+  }
   return line_reference::Evaluated(width, height, x0, y0, x1, y1, kInk, kPaper);
 }
 
@@ -56,8 +57,9 @@ void CheckRaster(int width, int height, bool bottomUp, int32_t x0, int32_t y0, i
   const int stride = width + 2;
   std::vector<uint32_t> buffer(size_t(stride) * (height + 2), kGuard);
   uint32_t* first = buffer.data() + stride + 1;
-  for (int r = 0; r < height; ++r)
+  for (int r = 0; r < height; ++r) {
     for (int x = 0; x < width; ++x) first[r * stride + x] = kPaper;
+  }
   w32::raster::Surface view;
   view.width = width;
   view.height = height;
@@ -84,9 +86,11 @@ void CheckCanvas(CCanvas& canvas, int width, int height, int32_t x0, int32_t y0,
   const int64_t r0 = int64_t(height) - 1 - y0;
   const int64_t r1 = int64_t(height) - 1 - y1;
   const std::vector<uint32_t> expected = Reference(width, height, x0, r0, x1, r1);
-  for (int r = 0; r < height; ++r)
-    for (int x = 0; x < width; ++x)
+  for (int r = 0; r < height; ++r) {
+    for (int x = 0; x < width; ++x) {
       if (canvas.GetRawPixel(x, r) != expected[size_t(r) * width + x]) std::abort();
+    }
+  }
 }
 
 // The set-up of the line's stepping at a step and an offset of the input's

@@ -60,10 +60,11 @@ struct SModel {
       capacity = n + 1;
     } else if (!(capacity / 2 < n && n < capacity)) {
       const int64_t bytesNeeded = n + 1;
-      if (bytesNeeded < capacity)
+      if (bytesNeeded < capacity) {
         capacity = bytesNeeded;
-      else if (bytesNeeded > capacity)
+      } else if (bytesNeeded > capacity) {
         capacity = std::max(2 * capacity, bytesNeeded);
+      }
     }
     bytes.resize(size_t(n));
     return true;
@@ -119,8 +120,9 @@ struct SModel {
 std::vector<size_t> Cuts(const std::string& s, const std::string& separator) {
   std::vector<size_t> cuts;
   for (size_t q = s.find(separator); q != std::string::npos;
-       q = s.find(separator, q + separator.size()))
+       q = s.find(separator, q + separator.size())) {
     cuts.push_back(q);
+  }
   return cuts;
 }
 
@@ -138,8 +140,10 @@ std::vector<std::string> Pieces(const std::string& s, const std::string& separat
 int32_t CountOverlapping(const std::string& s, int64_t from, const std::string& pattern) {
   if (from < 0 || pattern.empty() || from + int64_t(pattern.size()) > int64_t(s.size())) return 0;
   int32_t count = 0;
-  for (size_t q = s.find(pattern, size_t(from)); q != std::string::npos; q = s.find(pattern, q + 1))
+  for (size_t q = s.find(pattern, size_t(from)); q != std::string::npos;
+       q = s.find(pattern, q + 1)) {
     ++count;
+  }
   return count;
 }
 
@@ -204,10 +208,11 @@ class CRun {
           Expect(s.Assign(&s), "Assign itself");
         } else {
           Expect(s.Assign(&other), "Assign other");
-          if (mo.bytes.empty())
+          if (mo.bytes.empty()) {
             m.Clear();
-          else
+          } else {
             m.Assign(mo.bytes);
+          }
         }
         break;
       }
@@ -273,17 +278,19 @@ class CRun {
         size_t run = 0;
         while (run < m.bytes.size() && m.bytes[run] == c) ++run;
         Expect(s.TrimLeading(c) == int32_t(run), "TrimLeading count");
-        if (run == m.bytes.size())
+        if (run == m.bytes.size()) {
           m.Clear();
-        else
+        } else {
           m.bytes.erase(0, run);
+        }
         break;
       }
       case 13: {
         const char c = SomeByte(m);
         std::string collapsed;
-        for (char b : m.bytes)
+        for (char b : m.bytes) {
           if (!(b == c && !collapsed.empty() && collapsed.back() == c)) collapsed += b;
+        }
         Expect(s.CollapseRuns(c) == int32_t(m.bytes.size() - collapsed.size()),
                "CollapseRuns count");
         m.bytes = collapsed;
@@ -462,10 +469,11 @@ class CRun {
         if (!s.SaveFile(m_path.c_str())) Mismatch("SaveFile", m_nStep);
         Expect(other.LoadFile(m_path.c_str()), "LoadFile");
         SModel& loaded = m_models[1 - target];
-        if (m.bytes.empty())
+        if (m.bytes.empty()) {
           loaded.Clear();
-        else
+        } else {
           loaded.Assign(m.bytes);
+        }
         break;
       }
       case 30: {  // the list: a copy of a string, a null one refused, now and then emptied
@@ -547,8 +555,9 @@ class CRun {
   }
 
   char SomeByte(const SModel& m) {
-    if (!m.bytes.empty() && m_in.ConsumeBool())
+    if (!m.bytes.empty() && m_in.ConsumeBool()) {
       return m.bytes[m_in.ConsumeIntegralInRange<size_t>(0, m.bytes.size() - 1)];
+    }
     return m_in.ConsumeIntegral<char>();
   }
 

@@ -86,10 +86,11 @@ bool ReadRecords(CByteString* text, CPriceSeries* series, const CStorageBudget& 
       complete = false;
     } else if (line->Length() > 0) {
       CStringList* fields = line->Split(kFieldSeparator, kSeparatorBytes);
-      if (fields == nullptr)
+      if (fields == nullptr) {
         complete = false;
-      else if (fields->CStringList::Count() == kRecordFields)
+      } else if (fields->CStringList::Count() == kRecordFields) {
         complete = AppendRecord(series, fields);
+      }
       delete fields;
     }
   }

@@ -27,8 +27,9 @@ constexpr int64_t kExponentCap = 100000000000000000;  // 10^17
 // The exponent digits from p on, and the first byte after them.
 const char* ReadExponentDigits(const char* p, int64_t* value) {
   int64_t e = 0;
-  for (uint32_t d; (d = DigitValue(*p)) <= 9; ++p)
+  for (uint32_t d; (d = DigitValue(*p)) <= 9; ++p) {
     if (e < kExponentCap) e = e * 10 + d;
+  }
   *value = e;
   return p;
 }
@@ -104,8 +105,9 @@ double ParseCompacted(const char* start, const char* end) {
   compact[kept] = 'e';
   char* last = std::to_chars(compact + kept + 1, compact + sizeof compact, power - (kept - 1)).ptr;
   double value = 0.0;
-  if (std::from_chars(compact, last, value).ec == std::errc::result_out_of_range)
+  if (std::from_chars(compact, last, value).ec == std::errc::result_out_of_range) {
     value = power > 0 ? std::numeric_limits<double>::infinity() : 0.0;
+  }
   return value;
 }
 
@@ -183,8 +185,9 @@ bool ReadByExtended(uint64_t significand, int64_t significantDigits, int64_t exp
     *value = 0.0;
     return true;
   }
-  for (; exponent > kLargestExactPower && significand <= kExactSignificands / 10; --exponent)
+  for (; exponent > kLargestExactPower && significand <= kExactSignificands / 10; --exponent) {
     significand *= 10;
+  }
   if (exponent < -kLargestExactPower || exponent > kLargestExactPower) return false;
   *value = ExactByExtended(significand, exponent);
   return true;
@@ -205,9 +208,10 @@ int32_t ParseInteger(const char* text) {
     magnitude = magnitude * 10 + d;
     if (magnitude >= limit) break;
   }
-  if (negative)
+  if (negative) {
     return magnitude >= limit ? std::numeric_limits<int32_t>::min()
                               : static_cast<int32_t>(-static_cast<int64_t>(magnitude));
+  }
   return magnitude >= limit ? std::numeric_limits<int32_t>::max() : static_cast<int32_t>(magnitude);
 }
 
@@ -249,8 +253,9 @@ double ParseDecimal(const char* text) {
   }
   int64_t significantDigits = digits;
   if (digits > kExactDigits) {
-    for (const char* z = start; z < end && (*z == '0' || *z == '.'); ++z)
+    for (const char* z = start; z < end && (*z == '0' || *z == '.'); ++z) {
       if (*z == '0') --significantDigits;
+    }
   }
 
   double value;

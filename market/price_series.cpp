@@ -81,8 +81,9 @@ double CPriceSeries::MovingAverage(int32_t endIndex, int32_t length) const {
   if (endIndex < 0 || endIndex < length || endIndex > LastIndex()) return 0;
   // Summed newest first: the order decides the last bits of the result.
   double sum = 0;
-  for (int32_t i = endIndex; i > endIndex - length; --i)
+  for (int32_t i = endIndex; i > endIndex - length; --i) {
     sum += m_bars[static_cast<size_t>(i)]->GetClose();
+  }
   return sum / length;
 }
 

@@ -85,8 +85,9 @@ int64_t AddressSpaceRoom() {
   int64_t mapped = 0;
   while (std::fgets(line, sizeof line, file) != nullptr) {
     unsigned long long first = 0, end = 0;
-    if (std::sscanf(line, "%llx-%llx", &first, &end) == 2 && end > first)
+    if (std::sscanf(line, "%llx-%llx", &first, &end) == 2 && end > first) {
       mapped += static_cast<int64_t>(end - first);
+    }
     // The rest of a line longer than the buffer (a long path) is no mapping.
     while (std::strchr(line, '\n') == nullptr && std::fgets(line, sizeof line, file) != nullptr) {
     }

@@ -122,10 +122,11 @@ void CBlockPool::ListSlab(SSpan* slab) {
 }
 
 void CBlockPool::UnlistSlab(SSpan* slab) {
-  if (slab->pPrev != nullptr)
+  if (slab->pPrev != nullptr) {
     slab->pPrev->pNext = slab->pNext;
-  else
+  } else {
     m_pSlabs[slab->nClass] = slab->pNext;
+  }
   if (slab->pNext != nullptr) slab->pNext->pPrev = slab->pPrev;
   slab->bListed = false;
 }
@@ -169,8 +170,9 @@ CBlockPool::SSpan* CBlockPool::TakeSpan(int64_t pages) {
   if (span != nullptr) {
     // The pages taken, and the first page of what is left, must be usable.
     const int64_t used = span->nPages > pages ? pages + 1 : pages;
-    if (span->bMayBePurged && !system_pages::Commit(span->Bytes(), used * kPageBytes))
+    if (span->bMayBePurged && !system_pages::Commit(span->Bytes(), used * kPageBytes)) {
       return nullptr;
+    }
     Unbin(span);
   } else {
     span = NewRegion(pages);
@@ -296,8 +298,9 @@ void CBlockPool::TrimIdle() {
 void CBlockPool::ReleaseWholeRegions(int bin, bool onlyBeyondTheBound) {
   for (SSpan* span = m_pBins[bin]; span != nullptr;) {
     SSpan* next = span->pNext;
-    if (span->IsRegion() && (!onlyBeyondTheBound || span->bPurged || MayRelease()))
+    if (span->IsRegion() && (!onlyBeyondTheBound || span->bPurged || MayRelease())) {
       ReleaseRegion(span);
+    }
     span = next;
   }
 }

@@ -33,8 +33,9 @@ extern CBlockPool pool;
 // tens of millions of requests, and most take a block of a slab and no more.
 inline void* TakeStorage(int64_t count) {
   if (count < 1) return nullptr;
-  if (storage_internal::failureCheck != nullptr && storage_internal::failureCheck())
+  if (storage_internal::failureCheck != nullptr && storage_internal::failureCheck()) {
     return nullptr;
+  }
 #ifdef QUORVANE_PLAIN_STORAGE
   return storage_internal::TakePlain(count);
 #else

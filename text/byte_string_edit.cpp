@@ -62,10 +62,11 @@ CByteString& CByteString::operator=(const CByteString& other) {
   if (&other == this) return *this;
   if (HasOwnOperations()) {
     const SStorage old = Detach();
-    if (CByteString::Assign(&other))
+    if (CByteString::Assign(&other)) {
       FreeBytes(old.pData);
-    else
+    } else {
       Restore(old);
+    }
   } else {
     AssignThroughInterface(other);
   }
@@ -80,10 +81,11 @@ CByteString& CByteString::operator=(const CByteString& other) {
   SStorage old = {};
   if (!DetachLeavingCopy(&old)) return;
   Clear();
-  if (Assign(&other))
+  if (Assign(&other)) {
     FreeBytes(old.pData);
-  else
+  } else {
     Restore(old);
+  }
 }
 
 CByteString& CByteString::operator=(const char* text) {

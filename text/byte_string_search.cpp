@@ -17,8 +17,9 @@ int32_t IndexOf(const char* data, int32_t length, int32_t from, char c) {
 
 // Whether c is one of the count bytes.
 bool ContainsByte(const char* bytes, int32_t count, char c) {
-  for (int32_t i = 0; i < count; ++i)
+  for (int32_t i = 0; i < count; ++i) {
     if (bytes[i] == c) return true;
+  }
   return false;
 }
 
@@ -118,8 +119,9 @@ int32_t CByteString::CountMatches(const char* bytes, int32_t count) const {
 
 bool CByteString::EndsWith(const char* bytes, int32_t count) const {
   if (bytes == nullptr || count < 1 || count > m_nLength) return false;
-  for (int32_t i = 1; i <= count; ++i)
+  for (int32_t i = 1; i <= count; ++i) {
     if (m_pData[m_nLength - i] != bytes[count - i]) return false;
+  }
   return true;
 }
 
@@ -165,10 +167,12 @@ CStringList* CByteString::Split(const char* separator) const {
 // capacity follows the string's growth policy.
 int32_t CByteString::ReplaceAll(const char* pattern, int32_t patternCount, const char* replacement,
                                 int32_t replacementCount) {
-  if (pattern == nullptr || patternCount < 0 || replacement == nullptr || replacementCount < 0)
+  if (pattern == nullptr || patternCount < 0 || replacement == nullptr || replacementCount < 0) {
     return 0;
-  if (!HasOwnOperations())
+  }
+  if (!HasOwnOperations()) {
     return ReplaceAllThroughInterface(pattern, patternCount, replacement, replacementCount);
+  }
   int32_t cut = Find(0, pattern, patternCount);
   if (cut < 0) return 0;
   const SStorage old = Detach();
@@ -206,12 +210,14 @@ int32_t CByteString::ReplaceAll(const char* pattern, int32_t patternCount, const
   for (int32_t i = 0; i < pieceCount && complete; ++i) {
     const CByteString* piece = pieces->Get(i);
     // A piece missing from the list would leave the text short.
-    if (piece == nullptr)
+    if (piece == nullptr) {
       complete = false;
-    else if (piece->Length() > 0)
+    } else if (piece->Length() > 0) {
       complete = Append(piece);
-    if (complete && i + 1 < pieceCount && replacementCount > 0)
+    }
+    if (complete && i + 1 < pieceCount && replacementCount > 0) {
       complete = Append(replacement, replacementCount);
+    }
   }
   delete pieces;
   if (!complete) {

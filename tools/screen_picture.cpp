@@ -57,8 +57,9 @@ bool ReadBmp(const char* path, Picture* picture) {
   picture->height = canvas.GetHeight();
   picture->pixels.resize(static_cast<size_t>(picture->width) * picture->height);
   for (int y = 0; y < picture->height; ++y) {
-    for (int x = 0; x < picture->width; ++x)
+    for (int x = 0; x < picture->width; ++x) {
       picture->pixels[static_cast<size_t>(y) * picture->width + x] = canvas.GetColor(x, y);
+    }
   }
   return true;
 }

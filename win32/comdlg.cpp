@@ -76,8 +76,9 @@ using namespace w32;
 BOOL WINAPI GetOpenFileNameA(LPOPENFILENAMEA lpofn) {
   if (lpofn == nullptr) return FALSE;
   if (lpofn->lStructSize != OPENFILENAME_SIZE_VERSION_400A &&
-      lpofn->lStructSize != sizeof(OPENFILENAMEA))
+      lpofn->lStructSize != sizeof(OPENFILENAMEA)) {
     return FALSE;
+  }
   if (lpofn->lpstrFile == nullptr || lpofn->nMaxFile == 0) return FALSE;
   HWND owner = lpofn->hwndOwner;
   if (owner != nullptr && !IsWindow(owner)) return FALSE;
@@ -113,12 +114,13 @@ BOOL WINAPI GetOpenFileNameA(LPOPENFILENAMEA lpofn) {
   lpofn->nFileOffset = static_cast<WORD>(nameOffset);
   // Without an extension the offset is that of the terminating NUL; a name
   // ending in "." has none and gives 0.
-  if (dot == nullptr)
+  if (dot == nullptr) {
     lpofn->nFileExtension = static_cast<WORD>(length);
-  else if (dot[1] == '\0')
+  } else if (dot[1] == '\0') {
     lpofn->nFileExtension = 0;
-  else
+  } else {
     lpofn->nFileExtension = static_cast<WORD>(dot + 1 - path);
+  }
 
   if (lpofn->lpstrFileTitle != nullptr && lpofn->nMaxFileTitle > 0) {
     size_t nameLength = length - nameOffset;

@@ -20,10 +20,11 @@
 namespace w32 {
 
 BitmapObject::~BitmapObject() {
-  if (mappedBytes > 0)
+  if (mappedBytes > 0) {
     munmap(bits, mappedBytes);
-  else
+  } else {
     std::free(bits);
+  }
 }
 
 namespace {
@@ -160,9 +161,10 @@ bool TargetOf(DeviceContext* dc, raster::Surface* out) {
       int width = 0;
       int height = 0;
       if (windowSurfaceProvider == nullptr ||
-          !windowSurfaceProvider(dc->window, &pixels, &width, &height) || width < 0 ||
-          height < 0 || (pixels == nullptr && width > 0 && height > 0))
+          !windowSurfaceProvider(dc->window, &pixels, &width, &height) || width < 0 || height < 0 ||
+          (pixels == nullptr && width > 0 && height > 0)) {
         return false;
+      }
       *out = raster::MakeSurface(pixels, width, height, false);
       return true;
     }
@@ -197,8 +199,9 @@ constexpr uint64_t kMaxDibBytes = 0xFFFFFFFFu;
 }  // namespace
 
 DeviceContext::~DeviceContext() {
-  if (auto* b = Lookup<BitmapObject>(bitmap, Kind::Bitmap))
+  if (auto* b = Lookup<BitmapObject>(bitmap, Kind::Bitmap)) {
     if (!b->stock) b->selectedInto = nullptr;
+  }
   if (GdiObject* o = LookupGdi(pen, Kind::Pen)) --o->selections;
   if (GdiObject* o = LookupGdi(brush, Kind::Brush)) --o->selections;
   if (GdiObject* o = LookupGdi(font, Kind::Font)) --o->selections;
@@ -227,8 +230,9 @@ HDC WINAPI GetDC(HWND hWnd) {
   uint32_t* pixels = nullptr;
   int width = 0;
   int height = 0;
-  if (windowSurfaceProvider == nullptr || !windowSurfaceProvider(hWnd, &pixels, &width, &height))
+  if (windowSurfaceProvider == nullptr || !windowSurfaceProvider(hWnd, &pixels, &width, &height)) {
     return nullptr;
+  }
   auto* dc = new (std::nothrow) DeviceContext(DeviceContext::Target::Window);
   if (dc == nullptr) return nullptr;
   dc->window = hWnd;
@@ -266,10 +270,11 @@ HBITMAP WINAPI CreateDIBSection(HDC, const BITMAPINFO* pbmi, UINT usage, void** 
   if (bits == nullptr) return nullptr;
   auto* bitmap = new (std::nothrow) BitmapObject;
   if (bitmap == nullptr) {
-    if (mappedBytes > 0)
+    if (mappedBytes > 0) {
       munmap(bits, mappedBytes);
-    else
+    } else {
       std::free(bits);
+    }
     return nullptr;
   }
   bitmap->bits = bits;
@@ -293,8 +298,9 @@ HGDIOBJ WINAPI SelectObject(HDC hdc, HGDIOBJ h) {
       HBITMAP old = dc->bitmap;
       if (h == old) return old;
       if (!bitmap->stock && bitmap->selectedInto != nullptr) return nullptr;
-      if (auto* previous = Lookup<BitmapObject>(old, Kind::Bitmap))
+      if (auto* previous = Lookup<BitmapObject>(old, Kind::Bitmap)) {
         if (!previous->stock) previous->selectedInto = nullptr;
+      }
       if (!bitmap->stock) bitmap->selectedInto = hdc;
       dc->bitmap = static_cast<HBITMAP>(h);
       return old;
@@ -312,13 +318,15 @@ HGDIOBJ WINAPI SelectObject(HDC hdc, HGDIOBJ h) {
 
 BOOL WINAPI DeleteObject(HGDIOBJ ho) {
   Kind kind = HandleKind(ho);
-  if (kind != Kind::Bitmap && kind != Kind::Pen && kind != Kind::Brush && kind != Kind::Font)
+  if (kind != Kind::Bitmap && kind != Kind::Pen && kind != Kind::Brush && kind != Kind::Font) {
     return FALSE;
+  }
   GdiObject* object = LookupGdi(ho, kind);
   if (object->stock) return TRUE;
   // An object still selected into a DC stays: the DC would draw with it.
-  if (kind == Kind::Bitmap && static_cast<BitmapObject*>(object)->selectedInto != nullptr)
+  if (kind == Kind::Bitmap && static_cast<BitmapObject*>(object)->selectedInto != nullptr) {
     return FALSE;
+  }
   if (object->selections > 0) return FALSE;
   return RemoveHandle(ho) ? TRUE : FALSE;
 }
@@ -360,8 +368,9 @@ int WINAPI FillRect(HDC hDC, const RECT* lprc, HBRUSH hbr) {
   int64_t left, right, top, bottom;
   span(lprc->left, lprc->right, &left, &right);
   span(lprc->top, lprc->bottom, &top, &bottom);
-  if (brush->paints)
+  if (brush->paints) {
     raster::FillRect(target, left, top, right, bottom, raster::PixelFromColorRef(brush->color));
+  }
   return 1;
 }
 
@@ -378,9 +387,10 @@ BOOL WINAPI LineTo(HDC hdc, int x, int y) {
   raster::Surface target;
   if (!TargetOf(hdc, &dc, &target)) return FALSE;
   auto* pen = Lookup<PenObject>(dc->pen, Kind::Pen);
-  if (pen != nullptr && pen->draws)
+  if (pen != nullptr && pen->draws) {
     raster::DrawLine(target, dc->position.x, dc->position.y, x, y,
                      raster::PixelFromColorRef(pen->color));
+  }
   dc->position = POINT{x, y};
   return TRUE;
 }
@@ -417,9 +427,10 @@ BOOL WINAPI TextOutA(HDC hdc, int x, int y, LPCSTR lpString, int c) {
   const int64_t bottom = std::min<int64_t>(int64_t(y) + kFontHeight, target.height);
   if (left >= right || top >= bottom) return TRUE;
 
-  if (dc->backMode == OPAQUE)
+  if (dc->backMode == OPAQUE) {
     raster::FillRect(target, x, y, int64_t(x) + advance, int64_t(y) + kFontHeight,
                      raster::PixelFromColorRef(dc->backColor));
+  }
 
   const uint32_t pixel = raster::PixelFromColorRef(dc->textColor);
   if (target.stride == target.width) {
@@ -441,8 +452,9 @@ BOOL WINAPI TextOutA(HDC hdc, int x, int y, LPCSTR lpString, int c) {
   for (int row = 0; row < h; ++row) {
     uint32_t* out = target.Row(top + row) + left;
     const uint32_t* in = &block[static_cast<size_t>(row) * w];
-    for (int col = 0; col < w; ++col)
+    for (int col = 0; col < w; ++col) {
       if (in[col] != marker) out[col] = in[col];
+    }
   }
   return TRUE;
 }
@@ -463,8 +475,9 @@ int WINAPI SetDIBitsToDevice(HDC hdc, int xDest, int yDest, DWORD w, DWORD h, in
   DeviceContext* dc;
   raster::Surface target;
   if (lpvBits == nullptr || !IsOurDibFormat(lpbmi) || !IsColorUse(ColorUse) ||
-      !TargetOf(hdc, &dc, &target))
+      !TargetOf(hdc, &dc, &target)) {
     return 0;
+  }
   const int64_t imageHeight = std::abs(int64_t(lpbmi->bmiHeader.biHeight));
   if (StartScan >= imageHeight) return 0;
   const int64_t lines = std::min<int64_t>(cLines, imageHeight - StartScan);
@@ -477,10 +490,11 @@ int WINAPI SetDIBitsToDevice(HDC hdc, int xDest, int yDest, DWORD w, DWORD h, in
       w > 0 && xSrc < lpbmi->bmiHeader.biWidth && int64_t(xSrc) + int64_t(w) > 0;
   int64_t set = 0;
   if (reachesImage && ySrc < bandEnd) {
-    if (bottomUp)
+    if (bottomUp) {
       set = h == 0 ? 0 : std::max<int64_t>(0, std::min(bandEnd, int64_t(ySrc) + h) - StartScan);
-    else
+    } else {
       set = h > 0 || ySrc <= int64_t(StartScan) ? lines : 0;
+    }
   }
   if (set == 0) return 0;
 
@@ -497,8 +511,9 @@ int WINAPI SetDIBitsToDevice(HDC hdc, int xDest, int yDest, DWORD w, DWORD h, in
 COLORREF WINAPI SetPixel(HDC hdc, int x, int y, COLORREF color) {
   DeviceContext* dc;
   raster::Surface target;
-  if (!TargetOf(hdc, &dc, &target) || x < 0 || y < 0 || x >= target.width || y >= target.height)
+  if (!TargetOf(hdc, &dc, &target) || x < 0 || y < 0 || x >= target.width || y >= target.height) {
     return CLR_INVALID;
+  }
   const uint32_t pixel = raster::PixelFromColorRef(color);
   target.Row(y)[x] = pixel;
   return raster::ColorRefFromPixel(pixel);
@@ -507,8 +522,9 @@ COLORREF WINAPI SetPixel(HDC hdc, int x, int y, COLORREF color) {
 COLORREF WINAPI GetPixel(HDC hdc, int x, int y) {
   DeviceContext* dc;
   raster::Surface target;
-  if (!TargetOf(hdc, &dc, &target) || x < 0 || y < 0 || x >= target.width || y >= target.height)
+  if (!TargetOf(hdc, &dc, &target) || x < 0 || y < 0 || x >= target.width || y >= target.height) {
     return CLR_INVALID;
+  }
   return raster::ColorRefFromPixel(target.Row(y)[x]);
 }
 
@@ -538,8 +554,9 @@ int WINAPI GetDIBits(HDC hdc, HBITMAP hbm, UINT start, UINT cLines, LPVOID lpvBi
                      LPBITMAPINFO lpbmi, UINT usage) {
   auto* bitmap = Lookup<BitmapObject>(hbm, Kind::Bitmap);
   if (LookupDC(hdc) == nullptr || bitmap == nullptr || lpbmi == nullptr || !IsColorUse(usage) ||
-      lpbmi->bmiHeader.biSize < sizeof(BITMAPINFOHEADER))
+      lpbmi->bmiHeader.biSize < sizeof(BITMAPINFOHEADER)) {
     return 0;
+  }
 
   if (lpvBits == nullptr) {
     // Asked for its own format (biBitCount 0), Windows describes a 32-bit
@@ -570,8 +587,9 @@ int WINAPI GetDIBits(HDC hdc, HBITMAP hbm, UINT start, UINT cLines, LPVOID lpvBi
       raster::MakeSurface(static_cast<uint32_t*>(lpvBits), lpbmi->bmiHeader.biWidth,
                           static_cast<int>(lines), lpbmi->bmiHeader.biHeight > 0);
   if (!raster::CopyRect(out, 0, 0, raster::AsConst(bitmap->Pixels()), 0,
-                        int64_t(bitmap->height) - start - lines, lpbmi->bmiHeader.biWidth, lines))
+                        int64_t(bitmap->height) - start - lines, lpbmi->bmiHeader.biWidth, lines)) {
     return 0;
+  }
   return static_cast<int>(lines);
 }
 

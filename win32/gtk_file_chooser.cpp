@@ -41,13 +41,15 @@ constexpr int kOpenResponse = 1;
 // shows; null otherwise.
 GtkWidget* LocationEntry(GtkWidget* widget) {
   if (!gtk_widget_get_mapped(widget)) return nullptr;
-  if (GTK_IS_ENTRY(widget) && std::strcmp(G_OBJECT_TYPE_NAME(widget), "GtkFileChooserEntry") == 0)
+  if (GTK_IS_ENTRY(widget) && std::strcmp(G_OBJECT_TYPE_NAME(widget), "GtkFileChooserEntry") == 0) {
     return widget;
+  }
   if (!GTK_IS_CONTAINER(widget)) return nullptr;
   GtkWidget* found = nullptr;
   GList* children = gtk_container_get_children(GTK_CONTAINER(widget));
-  for (GList* it = children; it != nullptr && found == nullptr; it = it->next)
+  for (GList* it = children; it != nullptr && found == nullptr; it = it->next) {
     found = LocationEntry(GTK_WIDGET(it->data));
+  }
   g_list_free(children);
   return found;
 }
@@ -57,8 +59,9 @@ GtkWidget* LocationEntry(GtkWidget* widget) {
 std::string TypedPath(GtkWidget* dialog) {
   GtkWidget* entry = LocationEntry(dialog);
   const char* textUtf8 = entry != nullptr ? gtk_entry_get_text(GTK_ENTRY(entry)) : nullptr;
-  if (textUtf8 == nullptr || *textUtf8 == '\0' || std::strstr(textUtf8, "://") != nullptr)
+  if (textUtf8 == nullptr || *textUtf8 == '\0' || std::strstr(textUtf8, "://") != nullptr) {
     return std::string();
+  }
   gchar* bytes = g_filename_from_utf8(textUtf8, -1, nullptr, nullptr, nullptr);
   if (bytes == nullptr) return std::string();
   std::string text(bytes);
@@ -74,8 +77,9 @@ std::string TypedPath(GtkWidget* dialog) {
 // the folder, in GTK's way.
 gboolean OnOpenDialogKey(GtkWidget* dialog, GdkEventKey* event, gpointer) {
   if (event->keyval != GDK_KEY_Return && event->keyval != GDK_KEY_KP_Enter &&
-      event->keyval != GDK_KEY_ISO_Enter)
+      event->keyval != GDK_KEY_ISO_Enter) {
     return FALSE;
+  }
   if ((event->state & gtk_accelerator_get_default_mod_mask()) != 0) return FALSE;
   GtkWidget* entry = LocationEntry(dialog);
   if (entry == nullptr || gtk_window_get_focus(GTK_WINDOW(dialog)) != entry) return FALSE;
@@ -123,8 +127,9 @@ void FitToScreen(GtkWidget* dialog, GtkWidget* owner) {
   GdkMonitor* monitor = ownerWindow != nullptr
                             ? gdk_display_get_monitor_at_window(display, ownerWindow)
                             : gdk_display_get_primary_monitor(display);
-  if (monitor == nullptr && gdk_display_get_n_monitors(display) > 0)
+  if (monitor == nullptr && gdk_display_get_n_monitors(display) > 0) {
     monitor = gdk_display_get_monitor(display, 0);
+  }
   if (monitor == nullptr) return;
   GdkRectangle area;
   gdk_monitor_get_workarea(monitor, &area);

@@ -119,15 +119,17 @@ bool RemoveHandle(const void* handle) {
 
 int CountHandles(Kind kind) {
   int n = 0;
-  for (const Slot& s : TheTable().slots)
+  for (const Slot& s : TheTable().slots) {
     if (s.object && s.object->kind == kind && !s.object->stock) ++n;
+  }
   return n;
 }
 
 int CountAllHandles() {
   int n = 0;
-  for (const Slot& s : TheTable().slots)
+  for (const Slot& s : TheTable().slots) {
     if (s.object && !s.object->stock) ++n;
+  }
   return n;
 }
 

@@ -67,10 +67,11 @@ class HeadlessBackend : public Backend {
       std::fflush(stderr);
       return false;
     }
-    if (!m_script.front().step)
+    if (!m_script.front().step) {
       ScriptMismatch(
           "the next scripted step answers the open-file dialog, but the program is waiting "
           "for messages with no dialog open");
+    }
     Step step = std::move(m_script.front().step);
     m_script.pop_front();
     step();
@@ -79,10 +80,11 @@ class HeadlessBackend : public Backend {
 
   bool ChooseOpenFile(const OPENFILENAMEA& ofn, char* pathOut, int pathCapacity) override {
     m_nChosenFilter = 0;
-    if (m_script.empty() || !m_script.front().answer)
+    if (m_script.empty() || !m_script.front().answer) {
       ScriptMismatch(
           "the program opened the open-file dialog, but the next scripted step is not an "
           "answer to it");
+    }
     OpenAnswer answer = std::move(m_script.front().answer);
     m_script.pop_front();
 
@@ -95,8 +97,9 @@ class HeadlessBackend : public Backend {
     bool chosen = answer(ofn, &path, &filterIndex, &m_afterDelivery);
     m_bDialogOpen = false;
     if (!chosen || pathOut == nullptr || pathCapacity <= 0 ||
-        path.size() >= static_cast<size_t>(pathCapacity))
+        path.size() >= static_cast<size_t>(pathCapacity)) {
       return false;
+    }
     std::memcpy(pathOut, path.c_str(), path.size() + 1);
     m_nChosenFilter = filterIndex;
     return true;
@@ -133,8 +136,9 @@ class HeadlessBackend : public Backend {
 
  private:
   TopLevel* Find(HWND window) {
-    for (TopLevel& t : m_topLevels)
+    for (TopLevel& t : m_topLevels) {
       if (t.window == window) return &t;
+    }
     return nullptr;
   }
 

@@ -99,10 +99,11 @@ HANDLE WINAPI CreateFileA(LPCSTR lpFileName, DWORD dwDesiredAccess, DWORD, LPSEC
   // POSIX leaves truncation through a read-only descriptor undefined, so a
   // read-only handle that truncates opens the descriptor for writing too;
   // the handle still refuses WriteFile.
-  if (write)
+  if (write) {
     flags |= read ? O_RDWR : O_WRONLY;
-  else
+  } else {
     flags |= truncates ? O_RDWR : O_RDONLY;
+  }
 
   const int fd = files::OpenRegular(lpFileName, flags, 0666);
   if (fd < 0) return INVALID_HANDLE_VALUE;
@@ -129,8 +130,9 @@ BOOL WINAPI ReadFile(HANDLE hFile, LPVOID lpBuffer, DWORD nNumberOfBytesToRead,
   if (lpNumberOfBytesRead != nullptr) *lpNumberOfBytesRead = 0;
   FileObject* file = LookupFile(hFile);
   if (file == nullptr || !file->canRead || lpOverlapped != nullptr ||
-      (lpBuffer == nullptr && nNumberOfBytesToRead > 0))
+      (lpBuffer == nullptr && nNumberOfBytesToRead > 0)) {
     return FALSE;
+  }
   auto* out = static_cast<char*>(lpBuffer);
   AdviseHugePages(out, nNumberOfBytesToRead);
   DWORD done = 0;
@@ -156,8 +158,9 @@ BOOL WINAPI WriteFile(HANDLE hFile, LPCVOID lpBuffer, DWORD nNumberOfBytesToWrit
   if (lpNumberOfBytesWritten != nullptr) *lpNumberOfBytesWritten = 0;
   FileObject* file = LookupFile(hFile);
   if (file == nullptr || !file->canWrite || lpOverlapped != nullptr ||
-      (lpBuffer == nullptr && nNumberOfBytesToWrite > 0))
+      (lpBuffer == nullptr && nNumberOfBytesToWrite > 0)) {
     return FALSE;
+  }
   auto* in = static_cast<const char*>(lpBuffer);
   DWORD done = 0;
   BOOL ok = TRUE;

@@ -110,18 +110,20 @@ bool CopyRect(const Surface& dst, int64_t dx, int64_t dy, const ConstSurface& sr
   if (Overlaps(srcFirst, srcBytes, dstFirst, dstBytes)) {
     staging.reset(new (std::nothrow) uint32_t[static_cast<size_t>(cols * rows)]);
     if (!staging) return false;
-    for (int64_t i = 0; i < rows; ++i)
+    for (int64_t i = 0; i < rows; ++i) {
       std::memcpy(&staging[static_cast<size_t>(i * cols)], src.Row(fromY + i) + fromX,
                   static_cast<size_t>(cols) * sizeof(uint32_t));
+    }
     from = ConstSurface{staging.get(), static_cast<ptrdiff_t>(cols), static_cast<int>(cols),
                         static_cast<int>(rows)};
     fromX = 0;
     fromY = 0;
   }
 
-  for (int64_t i = 0; i < rows; ++i)
+  for (int64_t i = 0; i < rows; ++i) {
     std::memcpy(dst.Row(dy + i0 + i) + dx + j0, from.Row(fromY + i) + fromX,
                 static_cast<size_t>(cols) * sizeof(uint32_t));
+  }
   return true;
 }
 

@@ -31,8 +31,9 @@ RECT Bounds(const std::vector<RECT>& region) {
 }
 
 void Add(std::vector<RECT>* region, const RECT& r) {
-  for (const RECT& existing : *region)
+  for (const RECT& existing : *region) {
     if (Contains(existing, r)) return;
+  }
   region->erase(std::remove_if(region->begin(), region->end(),
                                [&](const RECT& existing) { return Contains(r, existing); }),
                 region->end());

@@ -149,8 +149,9 @@ bool Cover(const RECT& area) {
   LONG top = std::max<LONG>(area.top, 0);
   LONG right = std::min<LONG>(area.right, width);
   LONG bottom = std::min<LONG>(area.bottom, height);
-  for (LONG y = top; y < bottom; ++y)
+  for (LONG y = top; y < bottom; ++y) {
     for (LONG x = left; x < right; ++x) pixels[size_t(y) * size_t(width) + size_t(x)] = kCoveredPixel;
+  }
   return true;
 }
 

@@ -21,10 +21,12 @@ struct StockResource : Object {
 // in *loaded; null for an instance's resource or another id.
 template <typename Handle>
 Handle LoadStock(HINSTANCE instance, LPCSTR name, UINT_PTR id, Kind kind, Handle* loaded) {
-  if (instance != nullptr || !IsIntResource(name) || reinterpret_cast<uintptr_t>(name) != id)
+  if (instance != nullptr || !IsIntResource(name) || reinterpret_cast<uintptr_t>(name) != id) {
     return nullptr;
-  if (*loaded == nullptr)
+  }
+  if (*loaded == nullptr) {
     *loaded = static_cast<Handle>(AddHandle(new (std::nothrow) StockResource(kind)));
+  }
   return *loaded;
 }
 
@@ -32,8 +34,9 @@ Handle LoadStock(HINSTANCE instance, LPCSTR name, UINT_PTR id, Kind kind, Handle
 bool SameClassName(const std::string& a, const char* b) {
   size_t n = std::strlen(b);
   if (a.size() != n) return false;
-  for (size_t i = 0; i < n; ++i)
+  for (size_t i = 0; i < n; ++i) {
     if (cp932::AsciiLower(a[i]) != cp932::AsciiLower(b[i])) return false;
+  }
   return true;
 }
 

@@ -17,8 +17,9 @@ bool Reaches(HMENU from, HMENU target, int depth) {
   if (from == target) return true;
   Menu* m = LookupMenu(from);
   if (m == nullptr || depth > 64) return false;
-  for (const MenuItem& item : m->items)
+  for (const MenuItem& item : m->items) {
     if (item.popup && Reaches(item.submenu, target, depth + 1)) return true;
+  }
   return false;
 }
 
@@ -33,8 +34,9 @@ int MenuItemCount(HMENU menu) {
 
 bool MenuItemAt(HMENU menu, int index, MenuItemInfo* info) {
   Menu* m = LookupMenu(menu);
-  if (m == nullptr || info == nullptr || index < 0 || index >= static_cast<int>(m->items.size()))
+  if (m == nullptr || info == nullptr || index < 0 || index >= static_cast<int>(m->items.size())) {
     return false;
+  }
   const MenuItem& item = m->items[size_t(index)];
   *info = MenuItemInfo{};
   info->separator = item.separator;
@@ -108,8 +110,9 @@ BOOL WINAPI DestroyMenu(HMENU hMenu) {
   Menu* m = LookupMenu(hMenu);
   if (m == nullptr) return FALSE;
   std::vector<HMENU> submenus;
-  for (const MenuItem& item : m->items)
+  for (const MenuItem& item : m->items) {
     if (item.popup) submenus.push_back(item.submenu);
+  }
   UserState& s = TheUserState();
   s.menus.erase(std::remove(s.menus.begin(), s.menus.end(), hMenu), s.menus.end());
   RemoveHandle(hMenu);

@@ -20,8 +20,9 @@ HDC OpenPaintDC(Window* w, std::vector<RECT> region) {
   ActivePaint paint;
   paint.region.swap(region);
   RECT client = ClientRect(*w);
-  for (const RECT& r : paint.region)
+  for (const RECT& r : paint.region) {
     if (region::Contains(r, client)) paint.wholeClient = true;
+  }
   if (!paint.wholeClient) {
     try {
       paint.saved = w->pixels;
@@ -60,11 +61,13 @@ void ClosePaintDC(HWND hwnd, HDC dc, bool present) {
     // this very buffer.
     std::vector<uint32_t>& now = w->pixels;
     const int width = w->clientWidth;
-    for (const RECT& r : paint.region)
-      for (LONG y = r.top; y < r.bottom; ++y)
+    for (const RECT& r : paint.region) {
+      for (LONG y = r.top; y < r.bottom; ++y) {
         std::memcpy(&paint.saved[size_t(y) * size_t(width) + size_t(r.left)],
                     &now[size_t(y) * size_t(width) + size_t(r.left)],
                     size_t(r.right - r.left) * sizeof(uint32_t));
+      }
+    }
     std::copy(paint.saved.begin(), paint.saved.end(), now.begin());
   }
 

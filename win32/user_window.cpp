@@ -29,9 +29,10 @@ void ApplyClientSize(HWND hwnd, int width, int height) {
     std::vector<uint32_t> fresh(count, 0);
     int keepWidth = std::min(width, oldWidth);
     int keepHeight = std::min(height, oldHeight);
-    for (int y = 0; y < keepHeight; ++y)
+    for (int y = 0; y < keepHeight; ++y) {
       std::memcpy(&fresh[size_t(y) * size_t(width)], &w->pixels[size_t(y) * size_t(oldWidth)],
                   size_t(keepWidth) * sizeof(uint32_t));
+    }
     w->pixels.swap(fresh);
   } catch (const std::bad_alloc&) {
     return;  // The window keeps its old size.
@@ -58,8 +59,9 @@ void ApplyClientSize(HWND hwnd, int width, int height) {
   }
   EraseNow(hwnd);
   w = LookupWindow(hwnd);
-  if (w != nullptr && !w->creating)
+  if (w != nullptr && !w->creating) {
     Send(hwnd, WM_SIZE, kSizeRestored, MAKELPARAM(width, height));
+  }
 }
 
 void FinishDestroy(HWND hwnd) {

@@ -56,8 +56,9 @@ void BM_SetSeriesFloor(benchmark::State& state) {
   for (size_t i = 0; i < count; ++i) source[i] = series.GetBar(static_cast<int32_t>(i));
   std::vector<CPriceBar> stores[2] = {std::vector<CPriceBar>(count), std::vector<CPriceBar>(count)};
   std::vector<CPriceBar*> copies[2] = {std::vector<CPriceBar*>(count), std::vector<CPriceBar*>(count)};
-  for (int s = 0; s < 2; ++s)
+  for (int s = 0; s < 2; ++s) {
     for (size_t i = 0; i < count; ++i) copies[s][i] = &stores[s][i];
+  }
   int next = 0;
   for (auto _ : state) {
     for (size_t i = 0; i < count; ++i) *copies[next][i] = *source[i];

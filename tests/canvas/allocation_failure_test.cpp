@@ -26,20 +26,25 @@ struct SState {
 };
 
 testing::AssertionResult Same(const SState& actual, const SState& expected) {
-  if (actual.width != expected.width || actual.height != expected.height)
+  if (actual.width != expected.width || actual.height != expected.height) {
     return testing::AssertionFailure() << actual.width << " x " << actual.height << " instead of "
                                        << expected.width << " x " << expected.height;
-  for (size_t i = 0; i < actual.pixels.size(); ++i)
-    if (actual.pixels[i] != expected.pixels[i])
+  }
+  for (size_t i = 0; i < actual.pixels.size(); ++i) {
+    if (actual.pixels[i] != expected.pixels[i]) {
       return testing::AssertionFailure()
              << "pixel " << i % actual.width << ", row " << i / actual.width << " is "
              << Hex(actual.pixels[i]) << " instead of " << Hex(expected.pixels[i]);
-  if (actual.key != expected.key)
+    }
+  }
+  if (actual.key != expected.key) {
     return testing::AssertionFailure()
            << "key " << Hex(actual.key) << " instead of " << Hex(expected.key);
-  if (actual.background != expected.background)
+  }
+  if (actual.background != expected.background) {
     return testing::AssertionFailure()
            << "background " << Hex(actual.background) << " instead of " << Hex(expected.background);
+  }
   return testing::AssertionSuccess();
 }
 
@@ -94,12 +99,13 @@ void Sweep(const SCanvasCase& c) {
       EXPECT_TRUE(Same(after, expected));
       return;
     }
-    if (!c.hasResult)
+    if (!c.hasResult) {
       EXPECT_TRUE(Same(after, before) || Same(after, expected));
-    else if (result)
+    } else if (result) {
       EXPECT_TRUE(Same(after, expected));
-    else
+    } else {
       EXPECT_TRUE(Same(after, before));
+    }
   }
 }
 

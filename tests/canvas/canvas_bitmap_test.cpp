@@ -192,9 +192,11 @@ TEST(CCanvasBitmapTest, BlocksLandAlikeThroughMemoryAndThroughSetColor) {
         const bool inside = x0 + w > 0 && x0 < 9;
         EXPECT_EQ(plain.PutBlock24(x0, 1, w, h, rows.data()), inside);
         EXPECT_EQ(derived.PutBlock24(x0, 1, w, h, rows.data()), inside);
-        for (int r = 0; r < 4; ++r)
-          for (int x = 0; x < 9; ++x)
+        for (int r = 0; r < 4; ++r) {
+          for (int x = 0; x < 9; ++x) {
             ASSERT_EQ(plain.GetRawPixel(x, r), derived.GetRawPixel(x, r)) << x << ", " << r;
+          }
+        }
       }
     }
   }

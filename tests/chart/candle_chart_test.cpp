@@ -82,8 +82,9 @@ TEST(CCandleChartNewTest, NewViewIsWhiteAndDrawsNothingWithoutASeries) {
   CCandleChart chart;
   ASSERT_EQ(chart.GetWidth(), 256);
   ASSERT_EQ(chart.GetHeight(), 256);
-  for (int row = 0; row < 256; ++row)
+  for (int row = 0; row < 256; ++row) {
     for (int x = 0; x < 256; ++x) ASSERT_EQ(chart.GetColor(x, row), kWhite) << x << ", " << row;
+  }
 
   // Without a series the surface is not even cleared.
   ASSERT_TRUE(chart.Create(kWidth, kHeight, 0x123456));
@@ -133,8 +134,9 @@ TEST_F(CCandleChartTest, FlatSeriesCollapsesOntoTheBottomRow) {
   // Every high and low at 20: both bounds are 20, every price is on row 0,
   // the wicks vanish and no moving-average segment is drawn.
   std::vector<Prices> bars;
-  for (int i = 0; i < 27; ++i)
+  for (int i = 0; i < 27; ++i) {
     bars.push_back(i % 2 == 0 ? Prices{19, 20, 20, 21} : Prices{21, 20, 20, 19});
+  }
   Chart(bars);
   // The last bar rises, its collapsed frame reaching column 26 * 5 + 5.
   CPicture expected;

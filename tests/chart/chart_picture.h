@@ -37,8 +37,9 @@ class CPicture {
     const int64_t right = std::min<int64_t>(std::max(x1, x2), kWidth - 1);
     const int64_t bottom = std::max<int64_t>(std::min(y1, y2), 0);
     const int64_t top = std::min<int64_t>(std::max(y1, y2), kHeight - 1);
-    for (int64_t y = bottom; y <= top; ++y)
+    for (int64_t y = bottom; y <= top; ++y) {
       for (int64_t x = left; x <= right; ++x) m_pixels[static_cast<size_t>(y * kWidth + x)] = c;
+    }
   }
 
   // A vertical line from y1 towards y2, y2 itself left out.
@@ -81,9 +82,10 @@ inline void AddCandle(CPicture& picture, int64_t x, CandleRows rows, bool rising
 // pixel that differs, by its column and memory row (drawing y is
 // kHeight - 1 - row).
 inline testing::AssertionResult SamePicture(const CCanvas& canvas, const CPicture& expected) {
-  if (canvas.GetWidth() != kWidth || canvas.GetHeight() != kHeight)
+  if (canvas.GetWidth() != kWidth || canvas.GetHeight() != kHeight) {
     return testing::AssertionFailure()
            << "canvas is " << canvas.GetWidth() << " x " << canvas.GetHeight();
+  }
   return sketch::SamePixels(
       kWidth, kHeight, [&](int x, int row) { return canvas.GetColor(x, row); },
       [&](int x, int row) { return expected.At(x, kHeight - 1 - row); });

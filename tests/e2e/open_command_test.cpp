@@ -229,16 +229,18 @@ TEST_F(OpenCommandTest, BadFilesKeepTheChartOrChartTheirRecords) {
     t::QueueMenuCommand(kCommandOpen);
     t::QueueOpenPath(good.path());
     t::QueueMenuCommand(kCommandOpen);
-    if (c.meanwhile != nullptr)
+    if (c.meanwhile != nullptr) {
       t::QueueOpenPathThen(c.path, [&c] { c.meanwhile(c.path); });
-    else
+    } else {
       t::QueueOpenPath(c.path);
+    }
     t::QueueCallback([&c, &good] {
       SCOPED_TRACE(c.name);
-      if (c.keepsChart)
+      if (c.keepsChart) {
         EXPECT_TRUE(ShowsCanvas(Client(), ExpectedChart(good.path())));
-      else
+      } else {
         EXPECT_TRUE(ShowsCanvas(Client(), ExpectedChart(c.charted)));
+      }
     });
   }
   t::QueueCloseBox();

@@ -45,8 +45,9 @@ long CountAllocations(const std::function<void()>& action) {
 bool SamePixels(const CCanvas& a, const CCanvas& b) {
   if (a.GetWidth() != b.GetWidth() || a.GetHeight() != b.GetHeight()) return false;
   const size_t rowBytes = size_t(a.GetWidth()) * sizeof(uint32_t);
-  for (int row = 0; row < a.GetHeight(); ++row)
+  for (int row = 0; row < a.GetHeight(); ++row) {
     if (std::memcmp(a.GetScanLine(row), b.GetScanLine(row), rowBytes) != 0) return false;
+  }
   return true;
 }
 
@@ -127,8 +128,9 @@ bool MakeRecords(const std::string& path, size_t bytes) {
   std::string block;
   while (block.size() < (size_t(1) << 20)) block += record;
   bool written = true;
-  for (size_t done = 0; done < bytes && written; done += block.size())
+  for (size_t done = 0; done < bytes && written; done += block.size()) {
     written = std::fwrite(block.data(), 1, block.size(), f) == block.size();
+  }
   return std::fclose(f) == 0 && written;
 }
 

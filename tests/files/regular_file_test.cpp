@@ -103,8 +103,9 @@ TEST_F(RegularFileTest, WhatIsNoRegularFileIsRefusedWithoutWaiting) {
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
-    for (int access : {O_RDONLY, O_WRONLY, O_RDWR})
+    for (int access : {O_RDONLY, O_WRONLY, O_RDWR}) {
       EXPECT_EQ(files::OpenRegular(c.path.c_str(), access, 0), -1) << "access " << access;
+    }
     EXPECT_EQ(files::OpenRegularToRead(c.path.c_str()), nullptr);
   }
   EXPECT_EQ(files::OpenRegular(nullptr, O_RDONLY, 0), -1);

@@ -22,8 +22,9 @@ std::string Text(W v) {
   if (v == 0) return "0";
   const bool negative = v < 0;
   std::string digits;
-  for (; v != 0; v /= 10)
+  for (; v != 0; v /= 10) {
     digits.insert(digits.begin(), char('0' + static_cast<int64_t>(negative ? -(v % 10) : v % 10)));
+  }
   return negative ? "-" + digits : digits;
 }
 
@@ -114,8 +115,10 @@ TYPED_TEST(LineMathTest, FirstStepReachingIsTheFirstStepAtOrBeyondAnOffset) {
           SCOPED_TRACE(testing::Message() << "offset " << k << " of " << minor << "/" << major
                                           << (tie == Tie::kDown ? " down" : " up"));
           int64_t first = 0;
-          while (first < 2 * major && linemath::generic::StepAt<W>(first, major, minor, tie).offset < k)
+          while (first < 2 * major &&
+                 linemath::generic::StepAt<W>(first, major, minor, tie).offset < k) {
             ++first;
+          }
           const W reached = linemath::generic::FirstStepReaching<W>(k, major, minor, tie);
           EXPECT_EQ(Text(reached < 0 ? W(0) : reached), Text(W(first)));
         }
@@ -141,8 +144,9 @@ template <typename W>
 std::vector<W> SampleValues() {
   std::vector<W> values;
   for (int64_t v : {int64_t(0), int64_t(1), int64_t(-1), int64_t(2), int64_t(7), int64_t(-10),
-                    INT64_MAX, INT64_MIN, INT64_MAX - 1, INT64_MIN + 1})
+                    INT64_MAX, INT64_MIN, INT64_MAX - 1, INT64_MIN + 1}) {
     values.push_back(v);
+  }
   for (int bits : {32, 63, 64, 65, 96, 126}) {
     const W power = W(1) << bits;
     for (W v : {power, power - 1, power + 1, -power, -power + 1, -(power + 1)}) values.push_back(v);
@@ -308,9 +312,9 @@ TEST(LineStepsTest, StepThroughGivesEachStepsPixelAndItsTies) {
 TEST(LineStepsTest, VisibleStepsAreExactlyTheStepsOnTheSurface) {
   const int64_t width = 4;
   const int64_t height = 3;
-  for (int64_t x0 = -4; x0 <= 7; ++x0)
-    for (int64_t y0 = -4; y0 <= 6; ++y0)
-      for (int64_t x1 = -4; x1 <= 7; ++x1)
+  for (int64_t x0 = -4; x0 <= 7; ++x0) {
+    for (int64_t y0 = -4; y0 <= 6; ++y0) {
+      for (int64_t x1 = -4; x1 <= 7; ++x1) {
         for (int64_t y1 = -4; y1 <= 6; ++y1) {
           if (x0 == x1 && y0 == y1) continue;
           SCOPED_TRACE(testing::Message()
@@ -346,6 +350,9 @@ TEST(LineStepsTest, VisibleStepsAreExactlyTheStepsOnTheSurface) {
             EXPECT_EQ(found.last, either.last);
           }
         }
+      }
+    }
+  }
 }
 
 // Lines whose end points lie far out, whose steps' products need more than

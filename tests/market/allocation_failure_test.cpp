@@ -149,8 +149,9 @@ class CPhaseProbe {
 // The phases in order, each run of allocations of one phase as one entry.
 std::vector<Phase> Runs(const std::vector<Phase>& phases) {
   std::vector<Phase> runs;
-  for (Phase phase : phases)
+  for (Phase phase : phases) {
     if (runs.empty() || runs.back() != phase) runs.push_back(phase);
+  }
   return runs;
 }
 

@@ -171,8 +171,9 @@ TEST_F(PriceFileReaderTest, ReadingNeverWritesTheFile) {
 
 TEST_F(PriceFileReaderTest, ReadsTheSameUnderACommaDecimalLocale) {
   std::string saved = std::setlocale(LC_ALL, nullptr);
-  if (std::setlocale(LC_ALL, "de_DE.UTF-8") == nullptr)
+  if (std::setlocale(LC_ALL, "de_DE.UTF-8") == nullptr) {
     GTEST_SKIP() << "the de_DE.UTF-8 locale is missing; scripts/setup --tests makes it";
+  }
   std::vector<Bar> bars = Read(std::string(kFirstLine) + "\n");
   std::setlocale(LC_ALL, saved.c_str());
   EXPECT_EQ(bars, (std::vector<Bar>{kFirst}));

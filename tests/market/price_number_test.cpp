@@ -189,8 +189,9 @@ TEST(PriceNumberTest, DecimalsRoundedTwiceOnTheX87AreReadRight) {
 TEST(PriceNumberTest, ConversionIgnoresTheProcessLocale) {
   const char* previous = std::setlocale(LC_ALL, nullptr);
   std::string saved = previous ? previous : "C";
-  if (std::setlocale(LC_ALL, "de_DE.UTF-8") == nullptr)
+  if (std::setlocale(LC_ALL, "de_DE.UTF-8") == nullptr) {
     GTEST_SKIP() << "the de_DE.UTF-8 locale is missing; scripts/setup --tests makes it";
+  }
   EXPECT_EQ(std::localeconv()->decimal_point[0], ',');
   EXPECT_EQ(ParseDecimal("12.5"), 12.5);
   EXPECT_EQ(ParseDecimal("12,5"), 12.0);

@@ -48,8 +48,9 @@ class CSoak {
         m_rejected("Date\tOpen\tHigh\tLow\tClose\n\n1\t2\t3\t4\t5\t6\t7\t8\n"),
         m_missing(m_rejected.path() + ".missing"),
         m_removed(m_rejected.path() + ".removed") {
-    for (double base : {100.0, 900.0, 40.0})
+    for (double base : {100.0, 900.0, 40.0}) {
       m_good.push_back(std::make_unique<TempFile>(Lines(150, base)));
+    }
   }
 
   // Queues the first cycle; each cycle queues the next at its end.
@@ -97,8 +98,9 @@ class CSoak {
         t::QueueCover(area);
         t::QueueUncover(area);
       }
-      if (i % 9 == 0)
+      if (i % 9 == 0) {
         t::QueueResizeClient(m_nWidth + 40 * (i / 9 % 3) - 30, m_nHeight - 20 * (i % 2));
+      }
       if (i == kCommandsPerCycle - 1) t::QueueResizeClient(m_nWidth, m_nHeight);
       QueueCommand(CommandAt(i), i);
       if (checkEach || i == kCommandsPerCycle - 1) {
@@ -114,9 +116,10 @@ class CSoak {
   }
 
   void QueueCommand(Command command, int i) {
-    if (command == Command::kRemoved)
+    if (command == Command::kRemoved) {
       t::QueueCallback(
           [this] { EXPECT_EQ(link(m_good[1]->path().c_str(), m_removed.c_str()), 0); });
+    }
     t::QueueMenuCommand(kCommandOpen);
     switch (command) {
       case Command::kGood:
@@ -180,9 +183,10 @@ TEST(SoakTest, ThousandsOfOpensShowTheRightChartAndHoldNoMoreThanTheFirstHundred
   const SFigures& last = soak.AfterLast();
   const auto print = [](int commands, const SFigures& figures) {
     std::printf("after %d commands:\n", commands);
-    if (figures.heap.hasPool)
+    if (figures.heap.hasPool) {
       std::printf("  storage pool: %zu bytes in use, %zu held\n", figures.heap.pool.inUse,
                   figures.heap.pool.held);
+    }
     std::printf("  C library heap: %zu bytes in use, %zu held\n", figures.heap.library.inUse,
                 figures.heap.library.held);
     std::printf("  %d handles in %zu slots\n", figures.handles.live, figures.handles.slots);

@@ -43,8 +43,9 @@ class CBlockPoolTest : public testing::Test {
   void Keep(int64_t bytes) { m_blocks.push_back(Take(bytes)); }
 
   static bool Intact(const SBlock& block) {
-    for (int64_t i = 0; i < block.nBytes; ++i)
+    for (int64_t i = 0; i < block.nBytes; ++i) {
       if (block.pBytes[i] != block.nMark) return false;
+    }
     return true;
   }
 

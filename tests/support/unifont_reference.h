@@ -51,9 +51,10 @@ inline std::vector<uint32_t> DecodeCp932(const std::string& bytes) {
   iconv_close(converter);
   EXPECT_NE(result, static_cast<size_t>(-1)) << "not code page 932";
   std::vector<uint32_t> output;
-  for (size_t i = 0; i + 4 <= utf32.size() - outLeft; i += 4)
+  for (size_t i = 0; i + 4 <= utf32.size() - outLeft; i += 4) {
     output.push_back(uint32_t(utf32[i]) | uint32_t(utf32[i + 1]) << 8 |
                      uint32_t(utf32[i + 2]) << 16 | uint32_t(utf32[i + 3]) << 24);
+  }
   return output;
 }
 

@@ -37,10 +37,11 @@ TEST(AllocBytesTest, RefusesSizesBelowOne) {
 
 template <typename String>
 String Holding(const std::string& bytes) {
-  if constexpr (std::is_same_v<String, CProbeString>)
+  if constexpr (std::is_same_v<String, CProbeString>) {
     return CProbeString(bytes);
-  else
+  } else {
     return CByteString(bytes.data(), static_cast<int32_t>(bytes.size()));
+  }
 }
 
 struct SStringCase {

@@ -17,8 +17,9 @@ using w32::cp932::GlyphCharLength;
 template <typename Rule>
 std::vector<size_t> Steps(const std::string& text, Rule rule) {
   std::vector<size_t> steps;
-  for (size_t at = 0; at < text.size(); at += steps.back())
+  for (size_t at = 0; at < text.size(); at += steps.back()) {
     steps.push_back(rule(text.data(), text.size(), at));
+  }
   return steps;
 }
 

@@ -380,9 +380,11 @@ TEST(GdiTest, LineToWithFarEndPointsSetsOnlyTheVisiblePixels) {
   HGDIOBJ old = SelectObject(t.Dc(), GetStockObject(WHITE_PEN));
   MoveToEx(t.Dc(), -2000000000, -2000000000, nullptr);
   EXPECT_TRUE(LineTo(t.Dc(), 2000000000, 2000000000));
-  for (int y = 0; y < 400; ++y)
-    for (int x = 0; x < 500; ++x)
+  for (int y = 0; y < 400; ++y) {
+    for (int x = 0; x < 500; ++x) {
       ASSERT_EQ(t.At(x, y), x == y ? 0xFFFFFFu : 0u) << "(" << x << ", " << y << ")";
+    }
+  }
   SelectObject(t.Dc(), old);
 }
 
@@ -420,13 +422,14 @@ TEST(GdiTest, TextOutDrawsTheFontInTheTextColour) {
       SetTextColor(t.Dc(), RGB(0x12, 0x34, 0x56));
       SetBkMode(t.Dc(), mode);
       EXPECT_TRUE(TextOutA(t.Dc(), 3, 2, text, 3));
-      for (int y = 0; y < height; ++y)
+      for (int y = 0; y < height; ++y) {
         for (int x = 0; x < width; ++x) {
           uint32_t glyph = glyphs[static_cast<size_t>(y) * width + x];
           bool inCell = x >= 3 && x < 3 + advance && y >= 2 && y < 2 + w32::kFontHeight;
           uint32_t want = glyph != 0 ? glyph : mode == OPAQUE && inCell ? 0xFFFFFF : 0x777777;
           ASSERT_EQ(t.At(x, y), want) << "(" << x << ", " << y << ")";
         }
+      }
     }
   }
 }
@@ -453,9 +456,11 @@ TEST(GdiTest, TextOutDrawsCountBytesAndClipsAtTheEdges) {
       SetTextColor(t.Dc(), RGB(0xFF, 0, 0));
       EXPECT_TRUE(TextOutA(t.Dc(), c.x, c.y, c.text, c.count));
       std::vector<uint32_t> want = FontPixels(24, 16, c.x, c.y, c.text, c.count, 0xFF0000);
-      for (int y = 0; y < 16; ++y)
-        for (int x = 0; x < 24; ++x)
+      for (int y = 0; y < 16; ++y) {
+        for (int x = 0; x < 24; ++x) {
           ASSERT_EQ(t.At(x, y), want[static_cast<size_t>(y) * 24 + x]) << "(" << x << ", " << y << ")";
+        }
+      }
     }
   }
   Target t(4, 4);
@@ -532,8 +537,10 @@ TEST(GdiTest, SetDibitsToDeviceRefusesOtherFormats) {
   BITMAPINFO shortHeader = good;
   shortHeader.bmiHeader.biSize = 12;
   EXPECT_EQ(SetDIBitsToDevice(t.Dc(), 0, 0, 2, 2, 0, 0, 0, 2, pixels, &good, DIB_RGB_COLORS), 2);
-  for (const BITMAPINFO* bad : {&bits24, &noWidth, &shortHeader, static_cast<BITMAPINFO*>(nullptr)})
+  for (const BITMAPINFO* bad :
+       {&bits24, &noWidth, &shortHeader, static_cast<BITMAPINFO*>(nullptr)}) {
     EXPECT_EQ(SetDIBitsToDevice(t.Dc(), 0, 0, 2, 2, 0, 0, 0, 2, pixels, bad, DIB_RGB_COLORS), 0);
+  }
   EXPECT_EQ(SetDIBitsToDevice(t.Dc(), 0, 0, 2, 2, 0, 0, 0, 2, nullptr, &good, DIB_RGB_COLORS), 0);
   EXPECT_EQ(SetDIBitsToDevice(t.Dc(), 0, 0, 2, 2, 0, 0, 0, 2, pixels, &good, 7), 0);
 }
@@ -567,8 +574,9 @@ TEST(GdiTest, GetObjectDescribesBitmapsOnly) {
 
 TEST(GdiTest, GetDibitsCopiesRowsInTheRequestedOrder) {
   Target t(2, 3, true);  // a bottom-up bitmap
-  for (int y = 0; y < 3; ++y)
+  for (int y = 0; y < 3; ++y) {
     for (int x = 0; x < 2; ++x) t.At(x, y) = 0xEE000000u | (y * 2 + x + 1);
+  }
 
   BITMAPINFO query = {};
   query.bmiHeader.biSize = sizeof(BITMAPINFOHEADER);

@@ -137,9 +137,10 @@ TEST_F(KernelTest, RefusedOpensAndDeadHandles) {
   ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
   for (const char* special : {fifo.c_str(), "/dev/zero"}) {
     SCOPED_TRACE(special);
-    for (DWORD access : {DWORD(GENERIC_READ), DWORD(GENERIC_WRITE)})
+    for (DWORD access : {DWORD(GENERIC_READ), DWORD(GENERIC_WRITE)}) {
       EXPECT_EQ(CreateFileA(special, access, 0, nullptr, OPEN_EXISTING, 0, nullptr),
                 INVALID_HANDLE_VALUE);
+    }
   }
 
   std::string path = Path("f");

@@ -221,12 +221,14 @@ TEST(RasterTest, FarDiagonalCrossesTheSurfaceCornerToCorner) {
   Picture p(500, 400);
   w32::raster::DrawLine(p.View(), -2000000000, -2000000000, 2000000000, 2000000000, kInk);
   int set = 0;
-  for (int y = 0; y < 400; ++y)
-    for (int x = 0; x < 500; ++x)
+  for (int y = 0; y < 400; ++y) {
+    for (int x = 0; x < 500; ++x) {
       if (p.pixels[static_cast<size_t>(y) * 500 + x] == kInk) {
         EXPECT_EQ(x, y);
         ++set;
       }
+    }
+  }
   EXPECT_EQ(set, 400);
 }
 
@@ -269,10 +271,12 @@ TEST(RasterTest, CopyRectWithinOneBufferCopiesTheOriginalPixels) {
     Surface dst = w32::raster::MakeSurface(buffer.data(), 4, 4, flipDest);
     auto src = w32::raster::MakeConstSurface(buffer.data(), 4, 4, false);
     EXPECT_TRUE(w32::raster::CopyRect(dst, 1, 1, src, 0, 0, 3, 3));
-    for (int i = 0; i < 3; ++i)
-      for (int j = 0; j < 3; ++j)
+    for (int i = 0; i < 3; ++i) {
+      for (int j = 0; j < 3; ++j) {
         EXPECT_EQ(dst.Row(1 + i)[1 + j], before[static_cast<size_t>(i) * 4 + j])
             << "block pixel (" << j << ", " << i << ")";
+      }
+    }
   }
 }
 

@@ -46,8 +46,9 @@ inline LRESULT CALLBACK TestProc(HWND window, UINT message, WPARAM wParam, LPARA
   if (procedure != nullptr) {
     procedure->log.push_back(SMessage{message, wParam});
     LRESULT result = 0;
-    if (procedure->handler && procedure->handler(window, message, wParam, lParam, &result))
+    if (procedure->handler && procedure->handler(window, message, wParam, lParam, &result)) {
       return result;
+    }
   }
   return DefWindowProcA(window, message, wParam, lParam);
 }

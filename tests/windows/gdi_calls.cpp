@@ -62,10 +62,12 @@ void StockObjects() {
     Line("GetStockObject(%s): %s, LineTo %d, pixel %08x", p.name, Handle(pen), drawn, s.pixels[0]);
   }
   const Stock fonts[] = {{"SYSTEM_FONT", SYSTEM_FONT}, {"DEFAULT_GUI_FONT", DEFAULT_GUI_FONT}};
-  for (const Stock& f : fonts)
+  for (const Stock& f : fonts) {
     Line("GetStockObject(%s): %s", f.name, Handle(GetStockObject(f.index)));
-  for (int index : {-1, 9, 1000})
+  }
+  for (int index : {-1, 9, 1000}) {
     Line("GetStockObject(%d): %s", index, Handle(GetStockObject(index)));
+  }
 
   // Stock objects outlive DeleteObject and still paint.
   HGDIOBJ gray = GetStockObject(GRAY_BRUSH);
@@ -78,8 +80,9 @@ void StockObjects() {
 
 // The index of the first of count pixels that holds value, or -1.
 int ElementOf(const uint32_t* pixels, int count, uint32_t value) {
-  for (int k = 0; pixels != nullptr && k < count; ++k)
+  for (int k = 0; pixels != nullptr && k < count; ++k) {
     if (pixels[k] == value) return k;
+  }
   return -1;
 }
 
@@ -237,11 +240,12 @@ void SetDibitsToDevice() {
   // row order; the same picture either way.
   uint32_t topDown[20];
   uint32_t bottomUp[20];
-  for (int r = 0; r < 4; ++r)
+  for (int r = 0; r < 4; ++r) {
     for (int c = 0; c < 5; ++c) {
       topDown[r * 5 + c] = 0xEE000000u | (r + 1) << 8 | (c + 1);
       bottomUp[(3 - r) * 5 + c] = topDown[r * 5 + c];
     }
+  }
   struct Case {
     const char* name;
     int xDest, yDest;
@@ -400,10 +404,11 @@ void Text() {
   int glyph = 0;
   int other = 0;
   for (int k = 0; k < s.width * s.height; ++k) {
-    if (s.pixels[k] == 0x00123456u)
+    if (s.pixels[k] == 0x00123456u) {
       ++glyph;
-    else if (s.pixels[k] != 0x00777777u)
+    } else if (s.pixels[k] != 0x00777777u) {
       ++other;
+    }
   }
   Line("TextOutA: %d, glyph pixels %s, pixels of another colour %s", drawn,
        glyph > 0 ? "some" : "none", other > 0 ? "some" : "none");

@@ -24,8 +24,9 @@ void Read(HANDLE file, DWORD count) {
   DWORD read = 99;
   BOOL ok = ReadFile(file, buffer, count, &read, nullptr);
   char bytes[3 * sizeof buffer + 1] = {};
-  for (DWORD k = 0; k < read && k < sizeof buffer; ++k)
+  for (DWORD k = 0; k < read && k < sizeof buffer; ++k) {
     std::snprintf(bytes + 3 * k, 4, " %02x", static_cast<unsigned char>(buffer[k]));
+  }
   Line("ReadFile of %lu bytes: %d, read %lu:%s", static_cast<unsigned long>(count), ok,
        static_cast<unsigned long>(read), bytes);
 }

@@ -39,19 +39,23 @@ void Line(probe::Surface& s, HPEN pen, const Octant& o, long long a0, long long 
           long long minor) {
   long long a1 = a0 + o.sa * major;
   long long b1 = b0 + o.sb * minor;
-  if (o.xMajor)
+  if (o.xMajor) {
     Draw(s, pen, a0, b0, a1, b1);
-  else
+  } else {
     Draw(s, pen, b0, a0, b1, a1);
+  }
 }
 
 // Every slope minor / major with an even major up to 10 has steps whose
 // exact position is a half: from the middle of the surface, in all octants.
 void Ties(probe::Surface& s, HPEN pen) {
-  for (const Octant& o : kOctants)
-    for (int major = 2; major <= 10; major += 2)
-      for (int minor = 1; minor < major; ++minor)
+  for (const Octant& o : kOctants) {
+    for (int major = 2; major <= 10; major += 2) {
+      for (int minor = 1; minor < major; ++minor) {
         Line(s, pen, o, o.xMajor ? 8 : 6, o.xMajor ? 6 : 8, major, minor);
+      }
+    }
+  }
 }
 
 // Lines with ties that cross each edge and each corner of the surface, or

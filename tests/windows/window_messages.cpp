@@ -154,8 +154,9 @@ gboolean RunStep(gpointer) {
   std::function<void()> step = std::move(steps.front());
   steps.pop_front();
   step();
-  if (!steps.empty() && stepSource == 0)
+  if (!steps.empty() && stepSource == 0) {
     stepSource = g_idle_add_full(G_PRIORITY_LOW, RunStep, nullptr, nullptr);
+  }
   return G_SOURCE_REMOVE;
 }
 
@@ -172,8 +173,10 @@ GtkWindow* GtkWindowOf(const char* title) {
   for (GList* it = windows; it != nullptr; it = it->next) {
     GtkWindow* candidate = GTK_WINDOW(it->data);
     const char* name = gtk_window_get_title(candidate);
-    if (name != nullptr && std::string(name) == title && gtk_widget_get_visible(GTK_WIDGET(candidate)))
+    if (name != nullptr && std::string(name) == title &&
+        gtk_widget_get_visible(GTK_WIDGET(candidate))) {
       found = candidate;
+    }
   }
   g_list_free(windows);
   return found;
@@ -185,8 +188,9 @@ GtkWidget* FindWidget(GtkWidget* widget, GType type) {
   if (!GTK_IS_CONTAINER(widget)) return nullptr;
   GtkWidget* found = nullptr;
   GList* children = gtk_container_get_children(GTK_CONTAINER(widget));
-  for (GList* it = children; it != nullptr && found == nullptr; it = it->next)
+  for (GList* it = children; it != nullptr && found == nullptr; it = it->next) {
     found = FindWidget(GTK_WIDGET(it->data), type);
+  }
   g_list_free(children);
   return found;
 }
@@ -199,8 +203,9 @@ GtkWidget* MenuItemWithKey(GtkWidget* shell, char key) {
     GtkWidget* label = gtk_bin_get_child(GTK_BIN(it->data));
     if (label != nullptr && GTK_IS_LABEL(label) &&
         gdk_keyval_to_lower(gtk_label_get_mnemonic_keyval(GTK_LABEL(label))) ==
-            gdk_keyval_to_lower(gdk_unicode_to_keyval(static_cast<guint32>(key))))
+            gdk_keyval_to_lower(gdk_unicode_to_keyval(static_cast<guint32>(key)))) {
       found = GTK_WIDGET(it->data);
+    }
   }
   g_list_free(items);
   return found;
@@ -313,8 +318,9 @@ LRESULT CALLBACK WindowProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lPara
       probe::Line("WM_COMMAND: id %u, high word %u, lParam %d", LOWORD(wParam), HIWORD(wParam),
                   static_cast<int>(lParam));
       // As the program's Open and Exit do.
-      if (LOWORD(wParam) == kCommandOpen)
+      if (LOWORD(wParam) == kCommandOpen) {
         probe::Line("InvalidateRect(whole, no erase): %d", InvalidateRect(hwnd, nullptr, FALSE));
+      }
       if (LOWORD(wParam) == kCommandExit) probe::Line("DestroyWindow: %d", DestroyWindow(hwnd));
       return 0;
     case WM_CLOSE:
@@ -373,10 +379,11 @@ void RunMessageLoop() {
     }
     TranslateMessage(&msg);
     LRESULT result = DispatchMessageA(&msg);
-    if (msg.hwnd == nullptr)
+    if (msg.hwnd == nullptr) {
       probe::Line("a message for no window: WM_USER+%u, %d, %d, DispatchMessageA %d",
                   msg.message - WM_USER, static_cast<int>(msg.wParam),
                   static_cast<int>(msg.lParam), static_cast<int>(result));
+    }
   }
 }
 
