@@ -177,7 +177,8 @@ double ExactByExtended(uint64_t significand, int64_t exponent) {
 // some of the power. The general conversion may take those through a
 // floating-point multiplication or division of its own, which would round
 // twice; the others it reads with integers alone. False for the others.
-bool ReadByExtended(uint64_t significand, int64_t significantDigits, int64_t exponent,
+// Unused where doubles are rounded once.
+[[maybe_unused]] bool ReadByExtended(uint64_t significand, int64_t significantDigits, int64_t exponent,
                     double* value) {
   constexpr uint64_t kExactSignificands = uint64_t(1) << 53;
   if (significantDigits > 19 || significand > kExactSignificands) return false;
