@@ -39,8 +39,8 @@ int WINAPI WinMain(HINSTANCE instance, HINSTANCE, LPSTR, int showCommand) {
   if (RegisterClassA(&windowClass) == 0) return kExitNoWindowClass;
 
   mainWindow = CreateWindowExA(0, texts::kWindowClass, texts::kCaption, WS_OVERLAPPEDWINDOW,
-                               CW_USEDEFAULT, CW_USEDEFAULT, kWindowWidth, kWindowHeight,
-                               nullptr, nullptr, instanceHandle, nullptr);
+                               CW_USEDEFAULT, CW_USEDEFAULT, kWindowWidth, kWindowHeight, nullptr,
+                               nullptr, instanceHandle, nullptr);
   if (mainWindow == nullptr) return kExitNoWindow;
 
   menuBar = CreateMenu();

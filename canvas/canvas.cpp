@@ -12,17 +12,11 @@ namespace {
 // Pixels that Create stores one by one before it copies them in blocks.
 constexpr size_t kFillSeed = 1024;
 
-bool FitsInt(int64_t v) {
-  return v >= INT32_MIN && v <= INT32_MAX;
-}
+bool FitsInt(int64_t v) { return v >= INT32_MIN && v <= INT32_MAX; }
 
-int64_t Smaller(int64_t a, int64_t b) {
-  return a < b ? a : b;
-}
+int64_t Smaller(int64_t a, int64_t b) { return a < b ? a : b; }
 
-int64_t Larger(int64_t a, int64_t b) {
-  return a > b ? a : b;
-}
+int64_t Larger(int64_t a, int64_t b) { return a > b ? a : b; }
 
 // Windows documents its device space as 2^27 pixels each way. Lines whose
 // end points lie further out are not drawn true there: under Wine, beyond
@@ -30,9 +24,7 @@ int64_t Larger(int64_t a, int64_t b) {
 // to DrawFarLine instead.
 constexpr int64_t kDeviceLimit = int64_t(1) << 27;
 
-bool InDeviceSpace(int64_t v) {
-  return v >= -kDeviceLimit && v < kDeviceLimit;
-}
+bool InDeviceSpace(int64_t v) { return v >= -kDeviceLimit && v < kDeviceLimit; }
 
 // Draws, with the pen selected into dc, the part on a width x height surface
 // of the line from (ax, ar) to (bx, br), end point left out, when an end
@@ -230,29 +222,17 @@ int CCanvas::Clear() {
   return FillRect(m_hMemDC, &all, m_hBackBrush);
 }
 
-int CCanvas::GetWidth() const {
-  return m_nWidth;
-}
+int CCanvas::GetWidth() const { return m_nWidth; }
 
-int CCanvas::GetHeight() const {
-  return m_nHeight;
-}
+int CCanvas::GetHeight() const { return m_nHeight; }
 
-const BITMAPINFO* CCanvas::GetBitmapInfo() const {
-  return &m_bmi;
-}
+const BITMAPINFO* CCanvas::GetBitmapInfo() const { return &m_bmi; }
 
-HDC CCanvas::GetDeviceContext() const {
-  return m_hMemDC;
-}
+HDC CCanvas::GetDeviceContext() const { return m_hMemDC; }
 
-HDC CCanvas::GetMemoryDC() const {
-  return m_hMemDC;
-}
+HDC CCanvas::GetMemoryDC() const { return m_hMemDC; }
 
-HBITMAP CCanvas::GetBitmap() const {
-  return m_hBitmap;
-}
+HBITMAP CCanvas::GetBitmap() const { return m_hBitmap; }
 
 bool CCanvas::PaintTo(HDC dc, int x, int y) const {
   if (!m_pPixels) {
@@ -348,9 +328,7 @@ bool CCanvas::PutText(int x, int y, const char* text, Color c) {
   return true;
 }
 
-void CCanvas::SetBackColor(Color c) {
-  SetBackPlatformColor(ToPlatformColor(c));
-}
+void CCanvas::SetBackColor(Color c) { SetBackPlatformColor(ToPlatformColor(c)); }
 
 void CCanvas::SetBackPlatformColor(COLORREF c) {
   HBRUSH brush = CreateSolidBrush(c);
@@ -367,9 +345,7 @@ void CCanvas::TakeBackBrush(HBRUSH brush, COLORREF c) {
   m_backColor = c;
 }
 
-bool CCanvas::IsCreated() const {
-  return m_bCreated;
-}
+bool CCanvas::IsCreated() const { return m_bCreated; }
 
 COLORREF CCanvas::ToPlatformColor(Color c) {
   return COLORREF(((c >> 16) & 0xFF) | (c & 0xFF00) | ((c & 0xFF) << 16));

@@ -36,9 +36,7 @@ uint32_t LittleEndian(uint32_t stored) {
   return uint32_t(b[0]) | uint32_t(b[1]) << 8 | uint32_t(b[2]) << 16 | uint32_t(b[3]) << 24;
 }
 
-uint16_t ReadU16(const uint8_t* p) {
-  return uint16_t(p[0] | p[1] << 8);
-}
+uint16_t ReadU16(const uint8_t* p) { return uint16_t(p[0] | p[1] << 8); }
 
 uint32_t ReadU32(const uint8_t* p) {
   return uint32_t(p[0]) | uint32_t(p[1]) << 8 | uint32_t(p[2]) << 16 | uint32_t(p[3]) << 24;
@@ -62,9 +60,7 @@ void WriteU32(uint8_t* p, uint32_t v) {
   }
 }
 
-uint64_t Stride24(int64_t width) {
-  return uint64_t(3 * width + 3) / 4 * 4;
-}
+uint64_t Stride24(int64_t width) { return uint64_t(3 * width + 3) / 4 * 4; }
 
 // Whether a file image of size bytes holds the whole 24-bit picture its
 // header declares: positive sizes, and rows that start inside the file and
@@ -161,8 +157,8 @@ bool CCanvas::LoadFile(const char* path) {
   if (!path) {
     return false;
   }
-  HANDLE file = CreateFileA(path, GENERIC_READ, 0, nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL,
-                            nullptr);
+  HANDLE file =
+      CreateFileA(path, GENERIC_READ, 0, nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
   if (file == INVALID_HANDLE_VALUE) {
     return false;
   }
@@ -239,8 +235,8 @@ bool CCanvas::SaveFile(const char* path) const {
     }
     std::memset(row + rowBytes, 0, size_t(stride - rowBytes));
   }
-  HANDLE file = CreateFileA(path, GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL,
-                            nullptr);
+  HANDLE file =
+      CreateFileA(path, GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
   if (file == INVALID_HANDLE_VALUE) {
     return false;
   }

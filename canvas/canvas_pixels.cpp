@@ -14,9 +14,7 @@ constexpr int kRedShift = 16;
 constexpr int kGreenShift = 8;
 constexpr int kBlueShift = 0;
 
-uint8_t Channel(uint32_t pixel, int shift) {
-  return uint8_t((pixel >> shift) & 0xFF);
-}
+uint8_t Channel(uint32_t pixel, int shift) { return uint8_t((pixel >> shift) & 0xFF); }
 
 int ClampToInt(int64_t v) {
   return v < INT32_MIN ? INT32_MIN : (v > INT32_MAX ? INT32_MAX : int(v));
@@ -49,9 +47,7 @@ bool CCanvas::IsInside(int x, int y) const {
   return x >= 0 && x < m_nWidth && y >= 0 && y < m_nHeight;
 }
 
-bool CCanvas::HasOwnPixelOperations() const {
-  return typeid(*this) == typeid(CCanvas);
-}
+bool CCanvas::HasOwnPixelOperations() const { return typeid(*this) == typeid(CCanvas); }
 
 uint32_t CCanvas::GetRawPixel(int x, int y) const {
   if (!IsInside(x, y)) {
@@ -60,25 +56,17 @@ uint32_t CCanvas::GetRawPixel(int x, int y) const {
   return m_pPixels[size_t(y) * size_t(m_nWidth) + size_t(x)];
 }
 
-Color CCanvas::GetColor(int x, int y) const {
-  return GetRawPixel(x, y) & 0x00FFFFFF;
-}
+Color CCanvas::GetColor(int x, int y) const { return GetRawPixel(x, y) & 0x00FFFFFF; }
 
 COLORREF CCanvas::GetPlatformColor(int x, int y) const {
   return COLORREF(GetRed(x, y)) | COLORREF(GetGreen(x, y)) << 8 | COLORREF(GetBlue(x, y)) << 16;
 }
 
-uint8_t CCanvas::GetRed(int x, int y) const {
-  return Channel(GetRawPixel(x, y), kRedShift);
-}
+uint8_t CCanvas::GetRed(int x, int y) const { return Channel(GetRawPixel(x, y), kRedShift); }
 
-uint8_t CCanvas::GetGreen(int x, int y) const {
-  return Channel(GetRawPixel(x, y), kGreenShift);
-}
+uint8_t CCanvas::GetGreen(int x, int y) const { return Channel(GetRawPixel(x, y), kGreenShift); }
 
-uint8_t CCanvas::GetBlue(int x, int y) const {
-  return Channel(GetRawPixel(x, y), kBlueShift);
-}
+uint8_t CCanvas::GetBlue(int x, int y) const { return Channel(GetRawPixel(x, y), kBlueShift); }
 
 bool CCanvas::IsTransparent(int x, int y) const {
   if (m_keyColor == -1 || !IsInside(x, y)) {
@@ -95,9 +83,7 @@ bool CCanvas::SetRawPixel(int x, int y, uint32_t value) {
   return true;
 }
 
-bool CCanvas::SetColor(int x, int y, Color c) {
-  return SetRawPixel(x, y, c & 0x00FFFFFF);
-}
+bool CCanvas::SetColor(int x, int y, Color c) { return SetRawPixel(x, y, c & 0x00FFFFFF); }
 
 bool CCanvas::SetRed(int x, int y, int value) {
   if (!IsInside(x, y)) {
@@ -190,9 +176,7 @@ bool CCanvas::BlendColor(int x, int y, Color target, double amount) {
   return true;
 }
 
-int32_t CCanvas::GetKeyColor() const {
-  return m_keyColor;
-}
+int32_t CCanvas::GetKeyColor() const { return m_keyColor; }
 
 bool CCanvas::SetKeyColor(int32_t key) {
   m_keyColor = key;

@@ -9,13 +9,13 @@
 // nines; every other byte stands for itself. The bytes with which strtod
 // would read hexadecimal, an infinity or a not-a-number are no numbers of
 // ours, and become 'z'.
+#include <locale.h>
 #include <algorithm>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <limits>
-#include <locale.h>
 #include <string>
 
 #include "market/price_number.h"

@@ -2,12 +2,12 @@
 // TMPDIR, so that targets running side by side keep apart.
 #pragma once
 
+#include <unistd.h>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <string>
-#include <unistd.h>
 
 namespace scratch_file {
 

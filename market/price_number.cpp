@@ -166,7 +166,8 @@ double ExactByExtended(uint64_t significand, int64_t exponent) {
   const long double value = exponent < 0 ? m / power : m * power;
   if (!MidwayBetweenDoubles(value)) return static_cast<double>(value);
   // Exact value minus value, scaled by the power when dividing.
-  const long double residual = exponent < 0 ? std::fma(-value, power, m) : std::fma(m, power, -value);
+  const long double residual =
+      exponent < 0 ? std::fma(-value, power, m) : std::fma(m, power, -value);
   if (residual == 0) return static_cast<double>(value);
   return static_cast<double>(std::nextafter(value, residual > 0 ? HUGE_VALL : -HUGE_VALL));
 }
@@ -178,8 +179,8 @@ double ExactByExtended(uint64_t significand, int64_t exponent) {
 // floating-point multiplication or division of its own, which would round
 // twice; the others it reads with integers alone. False for the others.
 // Unused where doubles are rounded once.
-[[maybe_unused]] bool ReadByExtended(uint64_t significand, int64_t significantDigits, int64_t exponent,
-                    double* value) {
+[[maybe_unused]] bool ReadByExtended(uint64_t significand, int64_t significantDigits,
+                                     int64_t exponent, double* value) {
   constexpr uint64_t kExactSignificands = uint64_t(1) << 53;
   if (significantDigits > 19 || significand > kExactSignificands) return false;
   if (significand == 0) {

@@ -60,9 +60,8 @@ int64_t ProcessLimitsRoom() {
   std::FILE* file = std::fopen("/proc/self/statm", "re");
   if (file == nullptr) return kUnknown;
   long long size = 0, resident = 0, shared = 0, text = 0, library = 0, data = 0;
-  const int fields =
-      std::fscanf(file, "%lld %lld %lld %lld %lld %lld", &size, &resident, &shared, &text,
-                  &library, &data);
+  const int fields = std::fscanf(file, "%lld %lld %lld %lld %lld %lld", &size, &resident, &shared,
+                                 &text, &library, &data);
   std::fclose(file);
   if (fields != 6) return kUnknown;
   const int64_t page = sysconf(_SC_PAGESIZE);

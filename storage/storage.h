@@ -92,16 +92,16 @@ class CStorageBudget {
 // TakeStorage, for the body of a class. The nothrow form of new gives null
 // when TakeStorage does; the plain form throws std::bad_alloc. A macro, so
 // that a class that must have no base class takes them as well.
-#define QUORVANE_POOLED_OPERATORS                                                       \
-  static void* operator new(std::size_t size) {                                         \
-    void* p = TakeStorage(static_cast<int64_t>(size));                                  \
-    if (p == nullptr) throw std::bad_alloc();                                           \
-    return p;                                                                           \
-  }                                                                                     \
-  static void* operator new(std::size_t size, const std::nothrow_t&) noexcept {         \
-    return TakeStorage(static_cast<int64_t>(size));                                     \
-  }                                                                                     \
-  static void operator delete(void* p) noexcept { ReturnStorage(p); }                   \
+#define QUORVANE_POOLED_OPERATORS                                               \
+  static void* operator new(std::size_t size) {                                 \
+    void* p = TakeStorage(static_cast<int64_t>(size));                          \
+    if (p == nullptr) throw std::bad_alloc();                                   \
+    return p;                                                                   \
+  }                                                                             \
+  static void* operator new(std::size_t size, const std::nothrow_t&) noexcept { \
+    return TakeStorage(static_cast<int64_t>(size));                             \
+  }                                                                             \
+  static void operator delete(void* p) noexcept { ReturnStorage(p); }           \
   static void operator delete(void* p, const std::nothrow_t&) noexcept { ReturnStorage(p); }
 
 // A base for classes that have bases already, such as the strings and lists
@@ -122,15 +122,20 @@ class CPoolAllocator {
   CPoolAllocator(const CPoolAllocator<U>&) {}
 
   T* allocate(std::size_t count) {
-    void* p = count <= PTRDIFF_MAX / sizeof(T) ? TakeStorage(static_cast<int64_t>(count * sizeof(T)))
-                                               : nullptr;
+    void* p = count <= PTRDIFF_MAX / sizeof(T)
+                  ? TakeStorage(static_cast<int64_t>(count * sizeof(T)))
+                  : nullptr;
     if (p == nullptr) throw std::bad_alloc();
     return static_cast<T*>(p);
   }
   void deallocate(T* p, std::size_t) { ReturnStorage(p); }
 
   template <typename U>
-  bool operator==(const CPoolAllocator<U>&) const { return true; }
+  bool operator==(const CPoolAllocator<U>&) const {
+    return true;
+  }
   template <typename U>
-  bool operator!=(const CPoolAllocator<U>&) const { return false; }
+  bool operator!=(const CPoolAllocator<U>&) const {
+    return false;
+  }
 };

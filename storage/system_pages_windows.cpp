@@ -7,8 +7,8 @@ namespace system_pages {
 // Reservations start at the system's allocation granularity, 64 KiB, which
 // is all the alignment the pool asks for.
 void* Map(int64_t bytes, int64_t alignment) {
-  void* p = VirtualAlloc(nullptr, static_cast<SIZE_T>(bytes), MEM_RESERVE | MEM_COMMIT,
-                         PAGE_READWRITE);
+  void* p =
+      VirtualAlloc(nullptr, static_cast<SIZE_T>(bytes), MEM_RESERVE | MEM_COMMIT, PAGE_READWRITE);
   if (p != nullptr && reinterpret_cast<uintptr_t>(p) % static_cast<uintptr_t>(alignment) != 0) {
     VirtualFree(p, 0, MEM_RELEASE);
     return nullptr;

@@ -151,7 +151,8 @@ bool CByteString::ReplaceRange(int32_t pos, int32_t count, const char* bytes, in
   if (copy.Length() != Length()) return false;
   const bool atEnd = count == m_nLength - pos;
   if (!copy.Erase(pos, count)) return false;
-  const bool replaced = atEnd ? copy.Append(bytes, bytesCount) : copy.Insert(pos, bytes, bytesCount);
+  const bool replaced =
+      atEnd ? copy.Append(bytes, bytesCount) : copy.Insert(pos, bytes, bytesCount);
   if (!replaced) return false;
   return Assign(&copy);
 }

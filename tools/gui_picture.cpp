@@ -24,7 +24,8 @@ namespace {
 long DifferencesAt(const gui::Picture& shot, const gui::Picture& expected, int left, int top) {
   long count = 0;
   for (int y = 0; y < expected.height; ++y) {
-    for (int x = 0; x < expected.width; ++x) count += shot.At(left + x, top + y) != expected.At(x, y);
+    for (int x = 0; x < expected.width; ++x)
+      count += shot.At(left + x, top + y) != expected.At(x, y);
   }
   return count;
 }

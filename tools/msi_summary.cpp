@@ -55,9 +55,7 @@ uint32_t Get32(const unsigned char* p) {
   return static_cast<uint32_t>(p[0]) | static_cast<uint32_t>(p[1]) << 8 |
          static_cast<uint32_t>(p[2]) << 16 | static_cast<uint32_t>(p[3]) << 24;
 }
-uint16_t Get16(const unsigned char* p) {
-  return static_cast<uint16_t>(p[0] | p[1] << 8);
-}
+uint16_t Get16(const unsigned char* p) { return static_cast<uint16_t>(p[0] | p[1] << 8); }
 
 // Reads SIZE bytes at OFFSET of the buffer, or fails.
 const unsigned char* At(const Bytes& bytes, uint64_t offset, uint64_t size) {
@@ -102,7 +100,8 @@ class CompoundFile {
     uint64_t size = Get32(entry + 120);
     bool mini = size < m_nMiniStreamCutoff;
     uint32_t unit = mini ? m_nMiniSectorSize : m_nSectorSize;
-    std::vector<uint64_t> units = ChainOffsets(Get32(entry + 116), unit, mini ? &m_miniFat : nullptr);
+    std::vector<uint64_t> units =
+        ChainOffsets(Get32(entry + 116), unit, mini ? &m_miniFat : nullptr);
     if (units.size() * unit < size) throw Failure{"a stream shorter than its size"};
     std::vector<uint64_t> offsets(size);
     for (uint64_t i = 0; i < size; ++i) offsets[i] = units[i / unit] + i % unit;
@@ -122,7 +121,8 @@ class CompoundFile {
       difat = Get32(sector + 4 * perSector);
     }
     uint32_t fatCount = Get32(header + 44);
-    if (fatCount > fatSectors.size()) throw Failure{"fewer allocation sectors than the header counts"};
+    if (fatCount > fatSectors.size())
+      throw Failure{"fewer allocation sectors than the header counts"};
     std::vector<uint64_t> offsets;
     for (uint32_t i = 0; i < fatCount; ++i) offsets.push_back(SectorOffset(fatSectors[i]));
     m_fat = ReadEntries(offsets);
@@ -258,7 +258,8 @@ void Stamp(Bytes& stream, const std::string& code, uint64_t seconds) {
     } else if (id == kLastPrinted || id == kCreated || id == kLastSaved) {
       if (type != kFileTime) throw Failure{"a time of the summary that is not a file time"};
       At(stream, value + 4, 8);
-      for (int b = 0; b < 8; ++b) stream[value + 4 + b] = static_cast<unsigned char>(ticks >> (8 * b));
+      for (int b = 0; b < 8; ++b)
+        stream[value + 4 + b] = static_cast<unsigned char>(ticks >> (8 * b));
     }
   }
   if (!codeSet) throw Failure{"the summary information holds no package code"};

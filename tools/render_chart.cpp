@@ -69,11 +69,13 @@ int main(int argc, char** argv) {
       return 1;
     }
   } else if (!MakeRandomWalk(static_cast<long>(bars), static_cast<uint32_t>(seed), &series)) {
-    std::fprintf(stderr, "render_chart: out of memory for %lld bars\n", static_cast<long long>(bars));
+    std::fprintf(stderr, "render_chart: out of memory for %lld bars\n",
+                 static_cast<long long>(bars));
     return 1;
   }
   CCandleChart chart;
-  if (!chart.Create(kChartWidth, kChartHeight, kChartWhite) || !chart.SetSeries(&series) || !chart.Draw()) {
+  if (!chart.Create(kChartWidth, kChartHeight, kChartWhite) || !chart.SetSeries(&series) ||
+      !chart.Draw()) {
     std::fprintf(stderr, "render_chart: the chart could not be drawn\n");
     return 1;
   }

@@ -137,8 +137,7 @@ class CIconPainter {
 std::vector<uint8_t> RenderRgba(int size) {
   CCanvas canvas;
   std::vector<uint8_t> rgba;
-  if (!canvas.Create(size * kSamples, size * kSamples, kOutside) ||
-      !canvas.SetKeyColor(kOutside)) {
+  if (!canvas.Create(size * kSamples, size * kSamples, kOutside) || !canvas.SetKeyColor(kOutside)) {
     return rgba;
   }
   CIconPainter(&canvas, size).Paint();
@@ -184,8 +183,8 @@ void PutChunk(std::string* png, const char* type, const std::string& data) {
   PutBigEndian32(png, uint32_t(data.size()));
   const std::string body = std::string(type, 4) + data;
   png->append(body);
-  PutBigEndian32(png, uint32_t(crc32(0, reinterpret_cast<const Bytef*>(body.data()),
-                                     uInt(body.size()))));
+  PutBigEndian32(
+      png, uint32_t(crc32(0, reinterpret_cast<const Bytef*>(body.data()), uInt(body.size()))));
 }
 
 // An 8-bit RGBA PNG; empty when the rows cannot be compressed.
@@ -231,10 +230,10 @@ std::string EncodeIco(const std::vector<std::string>& pngs) {
     const int size = kSizes[i];
     PutLittleEndian(&ico, size >= 256 ? 0 : uint32_t(size), 1);  // width, 0 for 256
     PutLittleEndian(&ico, size >= 256 ? 0 : uint32_t(size), 1);  // height
-    PutLittleEndian(&ico, 0, 1);                                  // no palette
-    PutLittleEndian(&ico, 0, 1);                                  // reserved
-    PutLittleEndian(&ico, 1, 2);                                  // colour planes
-    PutLittleEndian(&ico, 32, 2);                                 // bits per pixel
+    PutLittleEndian(&ico, 0, 1);                                 // no palette
+    PutLittleEndian(&ico, 0, 1);                                 // reserved
+    PutLittleEndian(&ico, 1, 2);                                 // colour planes
+    PutLittleEndian(&ico, 32, 2);                                // bits per pixel
     PutLittleEndian(&ico, uint32_t(pngs[i].size()), 4);
     PutLittleEndian(&ico, offset, 4);
     offset += uint32_t(pngs[i].size());

@@ -58,28 +58,26 @@ static_assert(MF_STRING == 0 && MF_POPUP == 0x10 && MF_SEPARATOR == 0x800, "menu
 static_assert(GRAY_BRUSH == 2 && SW_SHOWDEFAULT == 10, "stock objects, show commands");
 static_assert(BI_RGB == 0 && DIB_RGB_COLORS == 0 && PS_SOLID == 0 && TRANSPARENT == 1, "GDI");
 static_assert(OFN_FILEMUSTEXIST == 0x1000 && OFN_HIDEREADONLY == 0x4, "dialog flags");
-static_assert(GENERIC_READ == 0x80000000L && GENERIC_WRITE == 0x40000000L &&
-                  OPEN_EXISTING == 3 && CREATE_ALWAYS == 2 && FILE_ATTRIBUTE_NORMAL == 0x80,
+static_assert(GENERIC_READ == 0x80000000L && GENERIC_WRITE == 0x40000000L && OPEN_EXISTING == 3 &&
+                  CREATE_ALWAYS == 2 && FILE_ATTRIBUTE_NORMAL == 0x80,
               "files");
 
 // Signatures.
 static_assert(kSame<decltype(&WinMain), int(WINAPI*)(HINSTANCE, HINSTANCE, LPSTR, int)>, "WinMain");
 static_assert(kSame<decltype(&RegisterClassA), ATOM(WINAPI*)(const WNDCLASSA*)>, "RegisterClassA");
-static_assert(kSame<decltype(&CreateWindowExA),
-                    HWND(WINAPI*)(DWORD, LPCSTR, LPCSTR, DWORD, int, int, int, int, HWND, HMENU,
-                                  HINSTANCE, LPVOID)>,
-              "CreateWindowExA");
+static_assert(
+    kSame<decltype(&CreateWindowExA), HWND(WINAPI*)(DWORD, LPCSTR, LPCSTR, DWORD, int, int, int,
+                                                    int, HWND, HMENU, HINSTANCE, LPVOID)>,
+    "CreateWindowExA");
 static_assert(kSame<decltype(&CreateMenu), HMENU(WINAPI*)()>, "CreateMenu");
 static_assert(kSame<decltype(&AppendMenuA), BOOL(WINAPI*)(HMENU, UINT, UINT_PTR, LPCSTR)>,
               "AppendMenuA");
 static_assert(kSame<decltype(&SetMenu), BOOL(WINAPI*)(HWND, HMENU)>, "SetMenu");
 static_assert(kSame<decltype(&ShowWindow), BOOL(WINAPI*)(HWND, int)>, "ShowWindow");
 static_assert(kSame<decltype(&UpdateWindow), BOOL(WINAPI*)(HWND)>, "UpdateWindow");
-static_assert(kSame<decltype(&GetMessageA), BOOL(WINAPI*)(LPMSG, HWND, UINT, UINT)>,
-              "GetMessageA");
+static_assert(kSame<decltype(&GetMessageA), BOOL(WINAPI*)(LPMSG, HWND, UINT, UINT)>, "GetMessageA");
 static_assert(kSame<decltype(&TranslateMessage), BOOL(WINAPI*)(const MSG*)>, "TranslateMessage");
-static_assert(kSame<decltype(&DispatchMessageA), LRESULT(WINAPI*)(const MSG*)>,
-              "DispatchMessageA");
+static_assert(kSame<decltype(&DispatchMessageA), LRESULT(WINAPI*)(const MSG*)>, "DispatchMessageA");
 static_assert(kSame<decltype(&DefWindowProcA), LRESULT(WINAPI*)(HWND, UINT, WPARAM, LPARAM)>,
               "DefWindowProcA");
 static_assert(kSame<decltype(&DestroyWindow), BOOL(WINAPI*)(HWND)>, "DestroyWindow");
@@ -111,26 +109,26 @@ static_assert(kSame<decltype(&SetTextColor), COLORREF(WINAPI*)(HDC, COLORREF)>, 
 static_assert(kSame<decltype(&SetBkMode), int(WINAPI*)(HDC, int)>, "SetBkMode");
 static_assert(kSame<decltype(&TextOutA), BOOL(WINAPI*)(HDC, int, int, LPCSTR, int)>, "TextOutA");
 static_assert(kSame<decltype(&lstrlenA), int(WINAPI*)(LPCSTR)>, "lstrlenA");
-static_assert(kSame<decltype(&SetDIBitsToDevice),
-                    int(WINAPI*)(HDC, int, int, DWORD, DWORD, int, int, UINT, UINT, const void*,
-                                 const BITMAPINFO*, UINT)>,
-              "SetDIBitsToDevice");
+static_assert(
+    kSame<decltype(&SetDIBitsToDevice), int(WINAPI*)(HDC, int, int, DWORD, DWORD, int, int, UINT,
+                                                     UINT, const void*, const BITMAPINFO*, UINT)>,
+    "SetDIBitsToDevice");
 static_assert(kSame<decltype(&SetPixel), COLORREF(WINAPI*)(HDC, int, int, COLORREF)>, "SetPixel");
 static_assert(kSame<decltype(&GetObjectA), int(WINAPI*)(HANDLE, int, LPVOID)>, "GetObjectA");
-static_assert(kSame<decltype(&GetDIBits),
-                    int(WINAPI*)(HDC, HBITMAP, UINT, UINT, LPVOID, LPBITMAPINFO, UINT)>,
-              "GetDIBits");
-static_assert(kSame<decltype(&CreateFileA),
-                    HANDLE(WINAPI*)(LPCSTR, DWORD, DWORD, LPSECURITY_ATTRIBUTES, DWORD, DWORD,
-                                    HANDLE)>,
-              "CreateFileA");
+static_assert(
+    kSame<decltype(&GetDIBits), int(WINAPI*)(HDC, HBITMAP, UINT, UINT, LPVOID, LPBITMAPINFO, UINT)>,
+    "GetDIBits");
+static_assert(
+    kSame<decltype(&CreateFileA),
+          HANDLE(WINAPI*)(LPCSTR, DWORD, DWORD, LPSECURITY_ATTRIBUTES, DWORD, DWORD, HANDLE)>,
+    "CreateFileA");
 static_assert(kSame<decltype(&GetFileSize), DWORD(WINAPI*)(HANDLE, LPDWORD)>, "GetFileSize");
-static_assert(kSame<decltype(&ReadFile),
-                    BOOL(WINAPI*)(HANDLE, LPVOID, DWORD, LPDWORD, LPOVERLAPPED)>,
-              "ReadFile");
-static_assert(kSame<decltype(&WriteFile),
-                    BOOL(WINAPI*)(HANDLE, LPCVOID, DWORD, LPDWORD, LPOVERLAPPED)>,
-              "WriteFile");
+static_assert(
+    kSame<decltype(&ReadFile), BOOL(WINAPI*)(HANDLE, LPVOID, DWORD, LPDWORD, LPOVERLAPPED)>,
+    "ReadFile");
+static_assert(
+    kSame<decltype(&WriteFile), BOOL(WINAPI*)(HANDLE, LPCVOID, DWORD, LPDWORD, LPOVERLAPPED)>,
+    "WriteFile");
 static_assert(kSame<decltype(&CloseHandle), BOOL(WINAPI*)(HANDLE)>, "CloseHandle");
 
 }  // namespace

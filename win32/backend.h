@@ -74,8 +74,8 @@ Backend* CurrentBackend();
 struct MenuItemInfo {
   bool separator = false;
   bool popup = false;
-  UINT_PTR id = 0;         // command id of a string item
-  HMENU submenu = nullptr;  // of a pop-up item
+  UINT_PTR id = 0;                  // command id of a string item
+  HMENU submenu = nullptr;          // of a pop-up item
   const char* textCp932 = nullptr;  // with "&" access-key markers; null for a separator
 };
 int MenuItemCount(HMENU menu);

@@ -60,8 +60,9 @@ std::vector<std::pair<std::string, std::string>> ParseFilters(const char* filter
 std::string InitialFileName(const OPENFILENAMEA& ofn) {
   if (ofn.lpstrFile == nullptr) return std::string();
   const void* end = std::memchr(ofn.lpstrFile, '\0', ofn.nMaxFile);
-  size_t length = end != nullptr ? static_cast<size_t>(static_cast<const char*>(end) - ofn.lpstrFile)
-                                 : ofn.nMaxFile;
+  size_t length = end != nullptr
+                      ? static_cast<size_t>(static_cast<const char*>(end) - ofn.lpstrFile)
+                      : ofn.nMaxFile;
   try {
     return std::string(ofn.lpstrFile, length);
   } catch (const std::bad_alloc&) {

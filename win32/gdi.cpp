@@ -184,8 +184,8 @@ bool TargetOf(HDC hdc, DeviceContext** dc, raster::Surface* out) {
 bool IsOurDibFormat(const BITMAPINFO* info) {
   if (info == nullptr) return false;
   const BITMAPINFOHEADER& h = info->bmiHeader;
-  return h.biSize >= sizeof(BITMAPINFOHEADER) && h.biBitCount == 32 &&
-         h.biCompression == BI_RGB && h.biWidth > 0 && h.biHeight != 0;
+  return h.biSize >= sizeof(BITMAPINFOHEADER) && h.biBitCount == 32 && h.biCompression == BI_RGB &&
+         h.biWidth > 0 && h.biHeight != 0;
 }
 
 // DIB_RGB_COLORS or DIB_PAL_COLORS; 32-bit DIBs have no colour table, so
@@ -226,7 +226,8 @@ using namespace w32;
 extern "C" {
 
 HDC WINAPI GetDC(HWND hWnd) {
-  if (hWnd == nullptr) return NewDC(new (std::nothrow) DeviceContext(DeviceContext::Target::Screen));
+  if (hWnd == nullptr)
+    return NewDC(new (std::nothrow) DeviceContext(DeviceContext::Target::Screen));
   uint32_t* pixels = nullptr;
   int width = 0;
   int height = 0;
@@ -447,8 +448,8 @@ BOOL WINAPI TextOutA(HDC hdc, int x, int y, LPCSTR lpString, int c) {
   std::unique_ptr<uint32_t[]> block(new (std::nothrow) uint32_t[size]);
   if (!block) return FALSE;
   std::fill(block.get(), block.get() + size, marker);
-  DrawTextCp932(block.get(), w, h, static_cast<int>(x - left), static_cast<int>(y - top),
-                lpString, c, pixel);
+  DrawTextCp932(block.get(), w, h, static_cast<int>(x - left), static_cast<int>(y - top), lpString,
+                c, pixel);
   for (int row = 0; row < h; ++row) {
     uint32_t* out = target.Row(top + row) + left;
     const uint32_t* in = &block[static_cast<size_t>(row) * w];
@@ -498,9 +499,9 @@ int WINAPI SetDIBitsToDevice(HDC hdc, int xDest, int yDest, DWORD w, DWORD h, in
   }
   if (set == 0) return 0;
 
-  raster::ConstSurface band = raster::MakeConstSurface(
-      static_cast<const uint32_t*>(lpvBits), lpbmi->bmiHeader.biWidth, static_cast<int>(lines),
-      bottomUp);
+  raster::ConstSurface band =
+      raster::MakeConstSurface(static_cast<const uint32_t*>(lpvBits), lpbmi->bmiHeader.biWidth,
+                               static_cast<int>(lines), bottomUp);
   // Band row 0 is image row imageHeight - StartScan - lines counted from the
   // top; the source rectangle's top row is imageHeight - ySrc - h.
   const int64_t bandY = int64_t(StartScan) + lines - ySrc - int64_t(h);
@@ -568,9 +569,8 @@ int WINAPI GetDIBits(HDC hdc, HBITMAP hbm, UINT start, UINT cLines, LPVOID lpvBi
     header.biPlanes = 1;
     if (ownFormat) header.biBitCount = static_cast<WORD>(bitmap->bitsPixel);
     header.biCompression = ownFormat && header.biBitCount == 32 ? BI_BITFIELDS : BI_RGB;
-    header.biSizeImage =
-        static_cast<DWORD>((uint64_t(bitmap->width) * header.biBitCount + 31) / 32 * 4 *
-                           uint64_t(bitmap->height));
+    header.biSizeImage = static_cast<DWORD>((uint64_t(bitmap->width) * header.biBitCount + 31) /
+                                            32 * 4 * uint64_t(bitmap->height));
     header.biXPelsPerMeter = 0;
     header.biYPelsPerMeter = 0;
     header.biClrUsed = 0;
@@ -579,9 +579,8 @@ int WINAPI GetDIBits(HDC hdc, HBITMAP hbm, UINT start, UINT cLines, LPVOID lpvBi
   }
 
   if (!IsOurDibFormat(lpbmi) || start >= static_cast<UINT>(bitmap->height)) return 0;
-  const int64_t lines = std::min<int64_t>(
-      {int64_t(cLines), int64_t(bitmap->height) - start,
-       std::abs(int64_t(lpbmi->bmiHeader.biHeight))});
+  const int64_t lines = std::min<int64_t>({int64_t(cLines), int64_t(bitmap->height) - start,
+                                           std::abs(int64_t(lpbmi->bmiHeader.biHeight))});
   if (lines <= 0) return 0;
   raster::Surface out =
       raster::MakeSurface(static_cast<uint32_t*>(lpvBits), lpbmi->bmiHeader.biWidth,

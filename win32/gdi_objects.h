@@ -26,8 +26,8 @@ struct BitmapObject : GdiObject {
   int width = 0;
   int height = 0;
   bool bottomUp = false;
-  int bitsPixel = 32;        // as GetObjectA reports it
-  bool dibSection = false;   // the caller addresses bits directly
+  int bitsPixel = 32;          // as GetObjectA reports it
+  bool dibSection = false;     // the caller addresses bits directly
   HDC selectedInto = nullptr;  // a bitmap is selected into at most one DC
 
   raster::Surface Pixels() const { return raster::MakeSurface(bits, width, height, bottomUp); }
@@ -65,12 +65,12 @@ struct DeviceContext : Object {
   HPEN pen = nullptr;
   HBRUSH brush = nullptr;
   HFONT font = nullptr;
-  COLORREF textColor = 0;            // black
-  COLORREF backColor = 0x00FFFFFF;   // white
+  COLORREF textColor = 0;           // black
+  COLORREF backColor = 0x00FFFFFF;  // white
   int backMode = OPAQUE;
   POINT position = {0, 0};
 
-  HWND window = nullptr;  // Target::Window
+  HWND window = nullptr;         // Target::Window
   uint32_t* external = nullptr;  // Target::External
   int externalWidth = 0;
   int externalHeight = 0;

@@ -60,8 +60,8 @@ struct GtkSignals {
     uint32_t* pixels = nullptr;
     int width = 0;
     int height = 0;
-    if (!ClientFramebuffer(window, &pixels, &width, &height) || pixels == nullptr ||
-        width <= 0 || height <= 0) {
+    if (!ClientFramebuffer(window, &pixels, &width, &height) || pixels == nullptr || width <= 0 ||
+        height <= 0) {
       return FALSE;
     }
     // Cairo's RGB24 is our pixel, 0x00RRGGBB in a native 32-bit word, and

@@ -66,7 +66,8 @@ std::string TypedPath(GtkWidget* dialog) {
   if (bytes == nullptr) return std::string();
   std::string text(bytes);
   g_free(bytes);
-  if (text == "~" || text.rfind("~/", 0) == 0) text = std::string(g_get_home_dir()) + text.substr(1);
+  if (text == "~" || text.rfind("~/", 0) == 0)
+    text = std::string(g_get_home_dir()) + text.substr(1);
   gchar* folder = gtk_file_chooser_get_current_folder(GTK_FILE_CHOOSER(dialog));
   std::string path = FileSystemPath(text, folder);
   g_free(folder);
@@ -149,9 +150,9 @@ bool GtkBackend::ChooseOpenFile(const OPENFILENAMEA& ofn, char* pathOut, int pat
   const std::string title =
       ofn.lpstrTitle != nullptr ? gtk::Utf8FromCp932(ofn.lpstrTitle) : std::string("開く");
 
-  GtkWidget* dialog = gtk_file_chooser_dialog_new(
-      title.c_str(), parent, GTK_FILE_CHOOSER_ACTION_OPEN, "キャンセル", GTK_RESPONSE_CANCEL,
-      nullptr);
+  GtkWidget* dialog =
+      gtk_file_chooser_dialog_new(title.c_str(), parent, GTK_FILE_CHOOSER_ACTION_OPEN, "キャンセル",
+                                  GTK_RESPONSE_CANCEL, nullptr);
   gtk_dialog_add_button(GTK_DIALOG(dialog), "開く(_O)", kOpenResponse);
   GtkFileChooser* chooser = GTK_FILE_CHOOSER(dialog);
   gtk_dialog_set_default_response(GTK_DIALOG(dialog), kOpenResponse);
@@ -172,9 +173,8 @@ bool GtkBackend::ChooseOpenFile(const OPENFILENAMEA& ofn, char* pathOut, int pat
   }
   // nFilterIndex counts from 1; 0 names a custom filter, which we do not keep.
   if (!filters.empty()) {
-    const DWORD index = ofn.nFilterIndex >= 1 && ofn.nFilterIndex <= filters.size()
-                            ? ofn.nFilterIndex
-                            : 1;
+    const DWORD index =
+        ofn.nFilterIndex >= 1 && ofn.nFilterIndex <= filters.size() ? ofn.nFilterIndex : 1;
     gtk_file_chooser_set_filter(chooser, filters[index - 1]);
   }
 

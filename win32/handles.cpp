@@ -17,8 +17,8 @@ constexpr uintptr_t kSlotShift = kKindBits + kGenerationBits;
 // Where pointers are 32 bits wide only 19 bits are left for slot + 1; a
 // larger slot would be cut off and its handle would name another slot.
 constexpr uintptr_t kSlotBits = sizeof(void*) * 8 - kSlotShift;
-constexpr uintptr_t kMaxSlots =
-    kSlotBits > 20 ? uintptr_t(1) << 20 : (uintptr_t(1) << kSlotBits) - 1;
+constexpr uintptr_t kMaxSlots = kSlotBits > 20 ? uintptr_t(1) << 20
+                                               : (uintptr_t(1) << kSlotBits) - 1;
 static_assert(((kMaxSlots << kSlotShift) >> kSlotShift) == kMaxSlots,
               "every slot + 1 fits in a handle");
 
@@ -106,7 +106,8 @@ bool RemoveHandle(const void* handle) {
   // Retire the handle before the destructor runs, so that an object whose
   // destructor releases other handles never sees itself half-deleted.
   std::unique_ptr<Object> dying = std::move(s->object);
-  s->generation = static_cast<uint32_t>((s->generation + 1) & ((uintptr_t(1) << kGenerationBits) - 1));
+  s->generation =
+      static_cast<uint32_t>((s->generation + 1) & ((uintptr_t(1) << kGenerationBits) - 1));
   Table& t = TheTable();
   try {
     t.free.push_back(static_cast<uint32_t>(s - t.slots.data()));

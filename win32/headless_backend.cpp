@@ -14,8 +14,8 @@ namespace w32::headless {
 namespace {
 
 struct Entry {
-  Step step;           // a step for the idle message loop, or
-  OpenAnswer answer;   // an answer for the open-file dialog
+  Step step;          // a step for the idle message loop, or
+  OpenAnswer answer;  // an answer for the open-file dialog
 };
 
 struct TopLevel {

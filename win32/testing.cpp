@@ -150,7 +150,8 @@ bool Cover(const RECT& area) {
   LONG right = std::min<LONG>(area.right, width);
   LONG bottom = std::min<LONG>(area.bottom, height);
   for (LONG y = top; y < bottom; ++y) {
-    for (LONG x = left; x < right; ++x) pixels[size_t(y) * size_t(width) + size_t(x)] = kCoveredPixel;
+    for (LONG x = left; x < right; ++x)
+      pixels[size_t(y) * size_t(width) + size_t(x)] = kCoveredPixel;
   }
   return true;
 }
@@ -171,7 +172,9 @@ void QueueMenuKeys(const std::string& keys) {
   QueueChecked([keys] { return PressMenuKeys(keys); }, "menu keys Alt+" + keys);
 }
 
-void QueueCloseBox() { QueueChecked([] { return PressCloseBox(); }, "close box"); }
+void QueueCloseBox() {
+  QueueChecked([] { return PressCloseBox(); }, "close box");
+}
 
 void QueueResizeClient(int width, int height) {
   QueueChecked([=] { return ResizeClient(width, height); },
@@ -209,13 +212,13 @@ void QueueOpenCancel() {
 }
 
 void QueueOpenPathThen(const std::string& path, std::function<void()> meanwhile) {
-  headless::QueueOpenAnswer([path, meanwhile = std::move(meanwhile)](
-                                const OPENFILENAMEA&, std::string* chosen, DWORD*,
-                                headless::Step* afterDelivery) {
-    *chosen = path;
-    *afterDelivery = meanwhile;
-    return true;
-  });
+  headless::QueueOpenAnswer(
+      [path, meanwhile = std::move(meanwhile)](const OPENFILENAMEA&, std::string* chosen, DWORD*,
+                                               headless::Step* afterDelivery) {
+        *chosen = path;
+        *afterDelivery = meanwhile;
+        return true;
+      });
 }
 
 bool DialogOpen() { return headless::DialogOpen(); }
@@ -233,8 +236,6 @@ bool ReadFramebuffer(HWND window, Framebuffer* out) {
   return true;
 }
 
-HandleTable HandleTableFigures() {
-  return HandleTable{CountAllHandles(), HandleSlots()};
-}
+HandleTable HandleTableFigures() { return HandleTable{CountAllHandles(), HandleSlots()}; }
 
 }  // namespace w32::testing

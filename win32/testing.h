@@ -75,8 +75,8 @@ void QueueCallback(std::function<void()> callback);
 // The next dialog the program opens takes the next queued step, which must
 // be one of these (a mismatch aborts with a message).
 struct OpenAnswer {
-  bool chosen = false;  // false: the user cancelled
-  std::string path;     // code page 932
+  bool chosen = false;    // false: the user cancelled
+  std::string path;       // code page 932
   DWORD filterIndex = 1;  // 1-based: the filter the user had selected
 };
 // The answer receives the block exactly as the program passed it: title,

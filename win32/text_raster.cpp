@@ -23,9 +23,8 @@ SGlyph GlyphAt(uint16_t index) {
 // The glyph of the character that starts at text[i], and how many bytes it
 // takes (cp932::GlyphCharLength).
 uint16_t NextGlyph(const unsigned char* text, int count, int i, int* length) {
-  *length = static_cast<int>(
-      cp932::GlyphCharLength(reinterpret_cast<const char*>(text), static_cast<size_t>(count),
-                             static_cast<size_t>(i)));
+  *length = static_cast<int>(cp932::GlyphCharLength(
+      reinterpret_cast<const char*>(text), static_cast<size_t>(count), static_cast<size_t>(i)));
   if (*length == 1) return font::kSingleByteGlyph[text[i]];
   return font::kDoubleByteGlyph[font::LeadSlot(text[i]) * font::kTrailCount +
                                 font::TrailSlot(text[i + 1])];

@@ -26,8 +26,7 @@ LRESULT Send(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
 
 DWORD TickCount() {
   auto elapsed = std::chrono::steady_clock::now() - TheUserState().start;
-  return static_cast<DWORD>(
-      std::chrono::duration_cast<std::chrono::milliseconds>(elapsed).count());
+  return static_cast<DWORD>(std::chrono::duration_cast<std::chrono::milliseconds>(elapsed).count());
 }
 
 }  // namespace w32

@@ -9,7 +9,9 @@
 
 #ifdef _WIN32
 
+// The common dialogs' header needs the types of the main one first.
 #include <windows.h>
+
 #include <commdlg.h>
 
 #else
@@ -77,7 +79,7 @@ QUORVANE_DECLARE_HANDLE(HFONT);
 typedef HICON HCURSOR;
 typedef HINSTANCE HMODULE;
 
-#define INVALID_HANDLE_VALUE ((HANDLE)(LONG_PTR)-1)
+#define INVALID_HANDLE_VALUE ((HANDLE)(LONG_PTR)(-1))
 
 #define MAKEINTRESOURCEA(i) ((LPSTR)((ULONG_PTR)((WORD)(i))))
 #define LOWORD(l) ((WORD)(((DWORD_PTR)(l)) & 0xffff))
@@ -305,7 +307,7 @@ typedef struct _OVERLAPPED OVERLAPPED, *LPOVERLAPPED;
 #define TRANSPARENT 1
 #define OPAQUE 2
 #define CLR_INVALID 0xFFFFFFFF
-#define HGDI_ERROR ((HANDLE)(LONG_PTR)-1)
+#define HGDI_ERROR ((HANDLE)(LONG_PTR)(-1))
 
 // Kernel files.
 #define GENERIC_READ 0x80000000L
@@ -374,9 +376,9 @@ BOOL WINAPI CloseHandle(HANDLE hObject);
 
 // USER.
 ATOM WINAPI RegisterClassA(const WNDCLASSA* lpWndClass);
-HWND WINAPI CreateWindowExA(DWORD dwExStyle, LPCSTR lpClassName, LPCSTR lpWindowName,
-                            DWORD dwStyle, int X, int Y, int nWidth, int nHeight,
-                            HWND hWndParent, HMENU hMenu, HINSTANCE hInstance, LPVOID lpParam);
+HWND WINAPI CreateWindowExA(DWORD dwExStyle, LPCSTR lpClassName, LPCSTR lpWindowName, DWORD dwStyle,
+                            int X, int Y, int nWidth, int nHeight, HWND hWndParent, HMENU hMenu,
+                            HINSTANCE hInstance, LPVOID lpParam);
 BOOL WINAPI DestroyWindow(HWND hWnd);
 BOOL WINAPI ShowWindow(HWND hWnd, int nCmdShow);
 BOOL WINAPI UpdateWindow(HWND hWnd);

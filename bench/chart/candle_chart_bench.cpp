@@ -55,7 +55,8 @@ void BM_SetSeriesFloor(benchmark::State& state) {
   std::vector<const CPriceBar*> source(count);
   for (size_t i = 0; i < count; ++i) source[i] = series.GetBar(static_cast<int32_t>(i));
   std::vector<CPriceBar> stores[2] = {std::vector<CPriceBar>(count), std::vector<CPriceBar>(count)};
-  std::vector<CPriceBar*> copies[2] = {std::vector<CPriceBar*>(count), std::vector<CPriceBar*>(count)};
+  std::vector<CPriceBar*> copies[2] = {std::vector<CPriceBar*>(count),
+                                       std::vector<CPriceBar*>(count)};
   for (int s = 0; s < 2; ++s) {
     for (size_t i = 0; i < count; ++i) copies[s][i] = &stores[s][i];
   }
@@ -92,5 +93,8 @@ void BM_Draw(benchmark::State& state) {
 }  // namespace
 
 BENCHMARK(BM_SetSeries)->RangeMultiplier(100)->Range(100, 1000000)->Unit(benchmark::kMicrosecond);
-BENCHMARK(BM_SetSeriesFloor)->RangeMultiplier(100)->Range(100, 1000000)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_SetSeriesFloor)
+    ->RangeMultiplier(100)
+    ->Range(100, 1000000)
+    ->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_Draw)->RangeMultiplier(100)->Range(100, 1000000)->Unit(benchmark::kMicrosecond);

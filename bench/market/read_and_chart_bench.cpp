@@ -18,7 +18,8 @@ const std::string& PriceFile(long lines) {
   auto it = files.find(lines);
   if (it != files.end()) return it->second;
   std::string path = "/tmp/quorvane_bench_" + std::to_string(lines) + ".tsv";
-  std::string command = std::string(QUORVANE_GENERATOR) + " " + std::to_string(lines) + " > " + path;
+  std::string command =
+      std::string(QUORVANE_GENERATOR) + " " + std::to_string(lines) + " > " + path;
   if (std::system(command.c_str()) != 0) std::abort();
   return files[lines] = path;
 }
@@ -47,6 +48,9 @@ void BM_ReadAndChart(benchmark::State& state) {
   }
   state.SetItemsProcessed(state.iterations() * state.range(0));
 }
-BENCHMARK(BM_ReadAndChart)->RangeMultiplier(10)->Range(10000, 1000000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ReadAndChart)
+    ->RangeMultiplier(10)
+    ->Range(10000, 1000000)
+    ->Unit(benchmark::kMillisecond);
 
 }  // namespace

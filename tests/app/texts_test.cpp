@@ -24,19 +24,18 @@ std::string Cp932ToUtf8(const char* bytes, size_t length) {
   return out;
 }
 
-std::string Decode(const char* text) { return Cp932ToUtf8(text, std::char_traits<char>::length(text)); }
+std::string Decode(const char* text) {
+  return Cp932ToUtf8(text, std::char_traits<char>::length(text));
+}
 
 TEST(TextsTest, ProgramTextsDecodeToTheirJapanese) {
   struct Case {
     const char* cp932;
     const char* expected;
   } cases[] = {
-      {texts::kWindowClass, "CWindow"},
-      {texts::kCaption, "Quorvane"},
-      {texts::kFileMenu, "ファイル（&F）"},
-      {texts::kOpenItem, "開く（&O）"},
-      {texts::kExitItem, "終了（&X）"},
-      {texts::kOpenTitle, "開く"},
+      {texts::kWindowClass, "CWindow"},     {texts::kCaption, "Quorvane"},
+      {texts::kFileMenu, "ファイル（&F）"}, {texts::kOpenItem, "開く（&O）"},
+      {texts::kExitItem, "終了（&X）"},     {texts::kOpenTitle, "開く"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.expected);

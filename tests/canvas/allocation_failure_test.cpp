@@ -7,8 +7,8 @@
 #include <vector>
 
 #include "canvas/canvas.h"
-#include "tests/support/canvas_picture.h"
 #include "tests/canvas/failing_new.h"
+#include "tests/support/canvas_picture.h"
 
 namespace {
 
@@ -115,8 +115,7 @@ TEST(CCanvasAllocationTest, OperationsThatRunOutOfMemoryLeaveTheCanvasAsItWas) {
   source.SetRawPixel(1, 1, 0xFF00FF00u);
   source.SetBackColor(0x0000FF);
   source.SetKeyColor(-1);
-  const std::string bmp =
-      testing::TempDir() + "canvas_oom_" + std::to_string(getpid()) + ".bmp";
+  const std::string bmp = testing::TempDir() + "canvas_oom_" + std::to_string(getpid()) + ".bmp";
   ASSERT_TRUE(source.SaveFile(bmp.c_str()));
 
   const SCanvasCase cases[] = {

@@ -163,9 +163,9 @@ TEST(CCanvasBitmapTest, DerivedCanvasSavesAndLoadsThroughItsPixelOperations) {
   WriteBytes(path, BmpImage(BmpFields(), kRows2x2));
   ASSERT_TRUE(canvas.LoadFile(path.c_str()));
   EXPECT_EQ(canvas.m_nColorWrites, 4);
-  EXPECT_TRUE(ShowsPicture(canvas, kPicture2x2,
-                           {{'a', 0x00090847}, {'b', 0x000C0B4A}, {'c', 0x00030241},
-                            {'d', 0x00060544}}));
+  EXPECT_TRUE(
+      ShowsPicture(canvas, kPicture2x2,
+                   {{'a', 0x00090847}, {'b', 0x000C0B4A}, {'c', 0x00030241}, {'d', 0x00060544}}));
 }
 
 // A plain canvas places blocks straight into its pixel memory; a derived one
@@ -363,9 +363,7 @@ Bytes Block3x3() {
   return rows;
 }
 
-uint32_t BlockPixel(int j, int i) {
-  return uint32_t(0x10 * i + j) << 16 | 0x8001;
-}
+uint32_t BlockPixel(int j, int i) { return uint32_t(0x10 * i + j) << 16 | 0x8001; }
 
 TEST(CCanvasBitmapTest, BlockLandsAtItsPointAndIsClippedPixelByPixel) {
   const Bytes block = Block3x3();
@@ -429,8 +427,12 @@ TEST(CCanvasBitmapTest, RawRowsReplaceColoursAndKeepSizeAndFourthBytes) {
   EXPECT_TRUE(canvas.LoadRawPixels(rows.data(), FORMAT_RAW_BGR24));
   EXPECT_EQ(canvas.GetBitmap(), bitmap);
   EXPECT_TRUE(ShowsPicture(canvas, {"abc", "def"},
-                           {{'a', 0x7F131211}, {'b', 0x7F161514}, {'c', 0x7F191817},
-                            {'d', 0x7F030201}, {'e', 0x7F060504}, {'f', 0x00090807}}));
+                           {{'a', 0x7F131211},
+                            {'b', 0x7F161514},
+                            {'c', 0x7F191817},
+                            {'d', 0x7F030201},
+                            {'e', 0x7F060504},
+                            {'f', 0x00090807}}));
 }
 
 TEST(CCanvasBitmapTest, PlatformBitmapLoadsWithItsSizeAndColours) {

@@ -18,8 +18,7 @@ struct Point {
   int x;
   int y;
 };
-const Point kOutside[] = {{-1, 0}, {4, 0}, {0, -1}, {0, 3}, {INT32_MIN, INT32_MIN},
-                          {INT32_MAX, 0}};
+const Point kOutside[] = {{-1, 0}, {4, 0}, {0, -1}, {0, 3}, {INT32_MIN, INT32_MIN}, {INT32_MAX, 0}};
 
 TEST(CCanvasPixelsTest, RawPixelsAreReadAndWrittenOnlyInside) {
   CCanvas canvas;
@@ -75,8 +74,7 @@ struct ChannelOps {
 };
 const ChannelOps kChannels[] = {
     {"red", 16, &CCanvas::GetRed, &CCanvas::SetRed, &CCanvas::AddRed, &CCanvas::ScaleRed},
-    {"green", 8, &CCanvas::GetGreen, &CCanvas::SetGreen, &CCanvas::AddGreen,
-     &CCanvas::ScaleGreen},
+    {"green", 8, &CCanvas::GetGreen, &CCanvas::SetGreen, &CCanvas::AddGreen, &CCanvas::ScaleGreen},
     {"blue", 0, &CCanvas::GetBlue, &CCanvas::SetBlue, &CCanvas::AddBlue, &CCanvas::ScaleBlue},
 };
 
@@ -99,15 +97,12 @@ TEST(CCanvasPixelsTest, ChannelOperationsClampAndLeaveTheRestOfThePixel) {
     uint32_t expected;
   };
   const Case cases[] = {
-      {kSet, 0x10, 300, 255},           {kSet, 0x10, -5, 0},
-      {kSet, 0x10, 0x80, 0x80},         {kSet, 0x10, INT32_MIN, 0},
-      {kAdd, 100, -300, 0},             {kAdd, 100, 200, 255},
-      {kAdd, 100, 55, 155},             {kAdd, 200, INT32_MAX, 255},
-      {kAdd, 100, INT32_MIN, 0},        {kScale, 255, 0.5, 127},
-      {kScale, 255, -1, 0},             {kScale, 200, 2, 255},
-      {kScale, 200, 0.999, 199},        {kScale, 200, nan, 0},
-      {kScale, 200, inf, 255},          {kScale, 200, -inf, 0},
-      {kScale, 3, 1e300, 255},          {kScale, 0, inf, 0},
+      {kSet, 0x10, 300, 255},     {kSet, 0x10, -5, 0},         {kSet, 0x10, 0x80, 0x80},
+      {kSet, 0x10, INT32_MIN, 0}, {kAdd, 100, -300, 0},        {kAdd, 100, 200, 255},
+      {kAdd, 100, 55, 155},       {kAdd, 200, INT32_MAX, 255}, {kAdd, 100, INT32_MIN, 0},
+      {kScale, 255, 0.5, 127},    {kScale, 255, -1, 0},        {kScale, 200, 2, 255},
+      {kScale, 200, 0.999, 199},  {kScale, 200, nan, 0},       {kScale, 200, inf, 255},
+      {kScale, 200, -inf, 0},     {kScale, 3, 1e300, 255},     {kScale, 0, inf, 0},
   };
   for (const ChannelOps& channel : kChannels) {
     for (const Case& c : cases) {
@@ -150,8 +145,8 @@ TEST(CCanvasPixelsTest, BlendMovesTowardTheTargetWithinItsAmount) {
       {0x00FF80FF, 0x00000000, 0.25, 0x00BF60BF},
   };
   for (const Case& c : cases) {
-    SCOPED_TRACE(testing::Message() << Hex(c.start) << " toward " << Hex(c.target) << " by "
-                                    << c.amount);
+    SCOPED_TRACE(testing::Message()
+                 << Hex(c.start) << " toward " << Hex(c.target) << " by " << c.amount);
     CCanvas canvas;
     ASSERT_TRUE(canvas.Create(1, 1, c.start));
     EXPECT_TRUE(canvas.BlendColor(0, 0, c.target, c.amount));
@@ -268,10 +263,9 @@ TEST(CCanvasPixelsTest, RowPointersAddressTheSurfaceRows) {
   EXPECT_EQ(first[3], 0x00FFFFFFu);
 }
 
-const Legend kTransferLegend = {{'.', 0x00000000}, {'a', 0x00AA0000}, {'b', 0x0000BB00},
-                                {'c', 0x000000CC}, {'k', 0x00010101}, {'w', 0x00FFFFFF},
-                                {'W', 0x77FFFFFF}, {'A', 0x11AA0000}, {'C', 0x330000CC},
-                                {'K', 0x22010101}};
+const Legend kTransferLegend = {
+    {'.', 0x00000000}, {'a', 0x00AA0000}, {'b', 0x0000BB00}, {'c', 0x000000CC}, {'k', 0x00010101},
+    {'w', 0x00FFFFFF}, {'W', 0x77FFFFFF}, {'A', 0x11AA0000}, {'C', 0x330000CC}, {'K', 0x22010101}};
 
 // A 3 x 2 source: "abk" over "kcb", some with fourth bytes ("AbK" over
 // "kCb"). A keyed transfer sets colours, fourth byte 0; without a key it is

@@ -1,8 +1,8 @@
 #include "chart/candle_chart.h"
 
 #include "market/price_series.h"
-#include "tests/support/canvas_picture.h"
 #include "tests/chart/chart_picture.h"
+#include "tests/support/canvas_picture.h"
 #include "tests/support/failing_allocator.h"
 
 #include <gtest/gtest.h>

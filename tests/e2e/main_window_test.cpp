@@ -73,7 +73,8 @@ TEST_F(MainWindowTest, TheCloseBoxEndsTheProgramLikeExit) {
 TEST_F(MainWindowTest, CommandsGoByTheLowWordOnly) {
   t::QueueCallback([] {
     // Ids other than 1 and 2 do nothing and give 0, whatever the high word.
-    const WPARAM others[] = {0, 3, 0xFFFF, MAKEWPARAM(0, 1), MAKEWPARAM(3, 2), MAKEWPARAM(0x101, 0)};
+    const WPARAM others[] = {
+        0, 3, 0xFFFF, MAKEWPARAM(0, 1), MAKEWPARAM(3, 2), MAKEWPARAM(0x101, 0)};
     for (WPARAM w : others) {
       SCOPED_TRACE(w);
       EXPECT_EQ(SendMessageA(mainWindow, WM_COMMAND, w, 0), 0);
@@ -82,14 +83,16 @@ TEST_F(MainWindowTest, CommandsGoByTheLowWordOnly) {
     }
   });
   // Open with a high word of its own still opens the dialog.
-  t::QueueCallback([] { EXPECT_EQ(SendMessageA(mainWindow, WM_COMMAND, MAKEWPARAM(1, 0xBEEF), 0), 0); });
+  t::QueueCallback(
+      [] { EXPECT_EQ(SendMessageA(mainWindow, WM_COMMAND, MAKEWPARAM(1, 0xBEEF), 0), 0); });
   t::QueueOpenCancel();
   t::QueueCallback([] {
     EXPECT_TRUE(IsWindow(mainWindow));
     EXPECT_TRUE(ShowsCanvas(Client(), WhiteCanvas()));
   });
   // So does Exit, which ends the program.
-  t::QueueCallback([] { EXPECT_EQ(SendMessageA(mainWindow, WM_COMMAND, MAKEWPARAM(2, 0x8000), 0), 0); });
+  t::QueueCallback(
+      [] { EXPECT_EQ(SendMessageA(mainWindow, WM_COMMAND, MAKEWPARAM(2, 0x8000), 0), 0); });
   EXPECT_EQ(RunProgram(), 0);
   EXPECT_EQ(t::PendingSteps(), 0u);
 }

@@ -1,9 +1,9 @@
 #include <gtest/gtest.h>
 
-#include <cerrno>
-#include <cstring>
 #include <sys/stat.h>
 #include <unistd.h>
+#include <cerrno>
+#include <cstring>
 #include <string>
 #include <vector>
 
@@ -11,8 +11,8 @@
 #include "app/open_command.h"
 #include "app/texts.h"
 #include "chart/candle_chart.h"
-#include "tests/support/e2e_support.h"
 #include "market/price_series.h"
+#include "tests/support/e2e_support.h"
 
 namespace {
 
@@ -64,7 +64,7 @@ TEST_F(OpenCommandTest, ASecondFileReplacesTheFirstAndTheDialogRemembersThePath)
   t::QueueMenuCommand(kCommandOpen);
   t::QueueOpenAnswer([&](const OPENFILENAMEA& ofn) {
     EXPECT_STREQ(ofn.lpstrFile, first.path().c_str());  // shown again
-    EXPECT_EQ(ofn.nFilterIndex, 1u);  // back to the data-file filter
+    EXPECT_EQ(ofn.nFilterIndex, 1u);                    // back to the data-file filter
     return t::OpenAnswer{true, second.path(), 1};
   });
   t::QueueCallback([&] { EXPECT_TRUE(ShowsCanvas(Client(), ExpectedChart(second.path()))); });
@@ -136,7 +136,8 @@ TEST_F(OpenCommandTest, APathLongerThanTheBufferChangesNothing) {
   TempFile file(Lines(20, 10.0));
   // An existing file whose path is 255 bytes: with its terminating zero it
   // does not fit the 255 characters the program declares to the dialog.
-  std::string dir = ::testing::TempDir() + "quorvane_e2e_long_" + std::to_string(getpid()) + std::string(90, 'd');
+  std::string dir =
+      ::testing::TempDir() + "quorvane_e2e_long_" + std::to_string(getpid()) + std::string(90, 'd');
   ASSERT_EQ(mkdir(dir.c_str(), 0700) == 0 || errno == EEXIST, true);
   std::string longPath = dir + "/" + std::string(255 - dir.size() - 1, 'f');
   ASSERT_EQ(longPath.size(), 255u);
@@ -185,7 +186,9 @@ TEST_F(OpenCommandTest, BadFilesKeepTheChartOrChartTheirRecords) {
   const std::string base = good.path();
   const std::string record = "2024\t1\t1\t10\t12\t9\t11\n";
   // A field's number ends at its first NUL; the TABs after one still count.
-  const char nuls[] = "2024\t1\t2\t10\0" "99\t12\t9\t11\n2024\t1\t3\0\t11\t13\0\t10\t12\0\n";
+  const char nuls[] =
+      "2024\t1\t2\t10\0"
+      "99\t12\t9\t11\n2024\t1\t3\0\t11\t13\0\t10\t12\0\n";
   struct Case {
     const char* name;
     std::string path;
@@ -200,8 +203,12 @@ TEST_F(OpenCommandTest, BadFilesKeepTheChartOrChartTheirRecords) {
       {"an empty file", base + ".empty", "", nullptr, false, {}},
       {"a file removed between the dialog and the read", base + ".gone", record, Remove, true, {}},
       // A FIFO without a writer would block the read until one came.
-      {"a file swapped for a FIFO between the dialog and the read", base + ".fifo", record,
-       SwapForFifo, true, {}},
+      {"a file swapped for a FIFO between the dialog and the read",
+       base + ".fifo",
+       record,
+       SwapForFifo,
+       true,
+       {}},
       // Sparse files of zeros: read, they would chart white.
       {"2^31 bytes", base + ".2g", "", nullptr, true, {}},
       {"2^32 + 27 bytes, 27 in the low 32 bits", base + ".4g", "", nullptr, true, {}},

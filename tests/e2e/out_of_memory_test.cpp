@@ -13,11 +13,11 @@
 
 #include "app/main_window.h"
 #include "app/open_command.h"
-#include "tests/support/e2e_support.h"
 #include "market/price_series.h"
 #include "storage/available_memory.h"
-#include "tests/support/failing_allocator.h"
 #include "storage/sanitizers.h"
+#include "tests/support/e2e_support.h"
+#include "tests/support/failing_allocator.h"
 #include "text/byte_string.h"
 
 namespace {

@@ -54,8 +54,8 @@ Window FindViewableWindow(Display* display, const char* name) {
 bool ShowsStartPicture(Display* display, Window window) {
   XWindowAttributes attributes;
   if (XGetWindowAttributes(display, window, &attributes) == 0) return false;
-  XImage* image = XGetImage(display, window, 0, 0, attributes.width, attributes.height,
-                            AllPlanes, ZPixmap);
+  XImage* image =
+      XGetImage(display, window, 0, 0, attributes.width, attributes.height, AllPlanes, ZPixmap);
   if (image == nullptr) return false;
   // Xvfb's 24-bit TrueColor visual: red, green and blue from the top.
   if (image->red_mask != 0xFF0000 || image->green_mask != 0x00FF00 ||

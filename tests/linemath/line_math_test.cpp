@@ -233,12 +233,12 @@ TEST(LineMathTest, OffsetsInsideCountFromTheStartInItsDirection) {
     int sign;
     int64_t size, first, last;
   } cases[] = {
-      {2, 1, 5, 0, 2},      // from inside, forwards
-      {2, -1, 5, 0, 2},     // from inside, backwards
-      {-3, 1, 5, 3, 7},     // from before the start
-      {7, -1, 5, 3, 7},     // from beyond the end
-      {9, 1, 5, 0, -5},     // beyond the end, moving away: empty
-      {-1, -1, 5, 0, -1},   // before the start, moving away: empty
+      {2, 1, 5, 0, 2},     // from inside, forwards
+      {2, -1, 5, 0, 2},    // from inside, backwards
+      {-3, 1, 5, 3, 7},    // from before the start
+      {7, -1, 5, 3, 7},    // from beyond the end
+      {9, 1, 5, 0, -5},    // beyond the end, moving away: empty
+      {-1, -1, 5, 0, -1},  // before the start, moving away: empty
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(testing::Message() << c.start << (c.sign > 0 ? " forwards" : " backwards"));
@@ -260,14 +260,13 @@ TEST(LineStepsTest, LineBetweenPicksTheMajorAxisAndTheDirections) {
       {7, 3, -1, 3, {true, 7, -1, 8, 3, 1, 0}},   // horizontal
   };
   for (const auto& c : cases) {
-    SCOPED_TRACE(testing::Message() << "(" << c.x0 << ", " << c.y0 << ") to (" << c.x1 << ", "
-                                    << c.y1 << ")");
+    SCOPED_TRACE(testing::Message()
+                 << "(" << c.x0 << ", " << c.y0 << ") to (" << c.x1 << ", " << c.y1 << ")");
     const Line l = linemath::LineBetween(c.x0, c.y0, c.x1, c.y1);
     const Line& w = c.line;
-    EXPECT_EQ(std::tie(l.xMajor, l.majorStart, l.majorSign, l.major, l.minorStart, l.minorSign,
-                       l.minor),
-              std::tie(w.xMajor, w.majorStart, w.majorSign, w.major, w.minorStart, w.minorSign,
-                       w.minor));
+    EXPECT_EQ(
+        std::tie(l.xMajor, l.majorStart, l.majorSign, l.major, l.minorStart, l.minorSign, l.minor),
+        std::tie(w.xMajor, w.majorStart, w.majorSign, w.major, w.minorStart, w.minorSign, w.minor));
   }
 }
 
@@ -285,15 +284,14 @@ TEST(LineStepsTest, StepThroughGivesEachStepsPixelAndItsTies) {
                                             << (sign > 0 ? " forwards" : " backwards")
                                             << (tie == Tie::kDown ? " down" : " up"));
             int64_t i = first;
-            linemath::StepThrough(line, Range{first, major - 1}, tie,
-                                  [&](int64_t u, int64_t v, bool tied) {
-                                    const int64_t offset =
-                                        linemath::StepAt(i, major, minor, tie).offset;
-                                    EXPECT_EQ(u, 10 + sign * i);
-                                    EXPECT_EQ(v, -20 - sign * offset);
-                                    EXPECT_EQ(tied, 2 * i * minor % (2 * major) == major);
-                                    ++i;
-                                  });
+            linemath::StepThrough(
+                line, Range{first, major - 1}, tie, [&](int64_t u, int64_t v, bool tied) {
+                  const int64_t offset = linemath::StepAt(i, major, minor, tie).offset;
+                  EXPECT_EQ(u, 10 + sign * i);
+                  EXPECT_EQ(v, -20 - sign * offset);
+                  EXPECT_EQ(tied, 2 * i * minor % (2 * major) == major);
+                  ++i;
+                });
             EXPECT_EQ(i, major);
           }
         }
@@ -327,8 +325,9 @@ TEST(LineStepsTest, VisibleStepsAreExactlyTheStepsOnTheSurface) {
             std::vector<int64_t> visible;
             for (int64_t i = 0; i < line.major; ++i) {
               const int64_t u = line.majorStart + line.majorSign * i;
-              const int64_t v = line.minorStart +
-                                line.minorSign * linemath::StepAt(i, line.major, line.minor, tie).offset;
+              const int64_t v =
+                  line.minorStart +
+                  line.minorSign * linemath::StepAt(i, line.major, line.minor, tie).offset;
               if (u >= 0 && u < majorSize && v >= 0 && v < minorSize) visible.push_back(i);
             }
             const Range found = linemath::VisibleSteps(line, majorSize, minorSize, tie);
@@ -364,18 +363,18 @@ TEST(LineStepsTest, FarLinesGiveTheReferencesPixels) {
   const struct {
     int64_t x0, y0, x1, y1;
   } cases[] = {
-      {-far, -2, far + 3, 9},             // shallow, across the surface
-      {far, 9, -far, -4},                 // the other way
-      {-far, -far + 2, far, far + 2},     // a diagonal
-      {3, -far, 0, far + 1},              // steep
-      {-far, 1, far, 1},                  // horizontal
-      {-far, 2 * far + 3, far, -far + 1}, // a slope with ties on the surface
-      {-far, -far, far, -far / 2},        // passes below the surface
-      {-far, far, far, far - 1},          // far beyond it, hardly sloping
+      {-far, -2, far + 3, 9},              // shallow, across the surface
+      {far, 9, -far, -4},                  // the other way
+      {-far, -far + 2, far, far + 2},      // a diagonal
+      {3, -far, 0, far + 1},               // steep
+      {-far, 1, far, 1},                   // horizontal
+      {-far, 2 * far + 3, far, -far + 1},  // a slope with ties on the surface
+      {-far, -far, far, -far / 2},         // passes below the surface
+      {-far, far, far, far - 1},           // far beyond it, hardly sloping
   };
   for (const auto& c : cases) {
-    SCOPED_TRACE(testing::Message() << "(" << c.x0 << ", " << c.y0 << ") to (" << c.x1 << ", "
-                                    << c.y1 << ")");
+    SCOPED_TRACE(testing::Message()
+                 << "(" << c.x0 << ", " << c.y0 << ") to (" << c.x1 << ", " << c.y1 << ")");
     const Line line = linemath::LineBetween(c.x0, c.y0, c.x1, c.y1);
     const Tie tie = linemath::PlatformTie(line.minorSign);
     const Range steps = line.xMajor ? linemath::VisibleSteps(line, kWidth, kHeight, tie)

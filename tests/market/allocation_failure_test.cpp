@@ -79,12 +79,18 @@ enum class Phase { kText, kLineEnds, kLines, kFields, kBars, kOther };
 
 const char* Name(Phase phase) {
   switch (phase) {
-    case Phase::kText: return "text";
-    case Phase::kLineEnds: return "line ends";
-    case Phase::kLines: return "lines";
-    case Phase::kFields: return "fields";
-    case Phase::kBars: return "bars";
-    case Phase::kOther: return "other";
+    case Phase::kText:
+      return "text";
+    case Phase::kLineEnds:
+      return "line ends";
+    case Phase::kLines:
+      return "lines";
+    case Phase::kFields:
+      return "fields";
+    case Phase::kBars:
+      return "bars";
+    case Phase::kOther:
+      return "other";
   }
   return "?";
 }

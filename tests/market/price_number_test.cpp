@@ -2,13 +2,13 @@
 
 #include <gtest/gtest.h>
 
+#include <locale.h>
 #include <charconv>
 #include <clocale>
-#include <cstdlib>
 #include <cmath>
+#include <cstdlib>
 #include <cstring>
 #include <limits>
-#include <locale.h>
 #include <string>
 #include <vector>
 
@@ -66,9 +66,18 @@ TEST(PriceNumberTest, LongZeroRunsAndFarExponentsReadAsStrtod) {
   ASSERT_NE(cLocale, locale_t(0));
   const long zeroRuns[] = {0, 1, 22, 309, 400, 99999, 100000, 100001, 250000};
   // Exponents of 1 to 20 digits, some with leading zeros, and beyond.
-  const std::string farExponents[] = {"0", "1", "22", "308", "330", "100000", "1000000", "1000005",
-                                      "1000000000", "1000000000000000000",
-                                      "10000000000000000000", "99999999999999999999",
+  const std::string farExponents[] = {"0",
+                                      "1",
+                                      "22",
+                                      "308",
+                                      "330",
+                                      "100000",
+                                      "1000000",
+                                      "1000005",
+                                      "1000000000",
+                                      "1000000000000000000",
+                                      "10000000000000000000",
+                                      "99999999999999999999",
                                       "000000000000000000000000000000012"};
   for (long zeros : zeroRuns) {
     const std::string run(static_cast<size_t>(zeros), '0');
@@ -89,8 +98,8 @@ TEST(PriceNumberTest, LongZeroRunsAndFarExponentsReadAsStrtod) {
     for (const std::string& mantissa : mantissas) {
       for (const std::string& exponent : exponents) {
         const std::string text = mantissa + "e" + exponent;
-        SCOPED_TRACE(testing::Message() << zeros << " zeros, e" << exponent << ", "
-                                        << text.substr(0, 40));
+        SCOPED_TRACE(testing::Message()
+                     << zeros << " zeros, e" << exponent << ", " << text.substr(0, 40));
         const double expected = strtod_l(text.c_str(), nullptr, cLocale);
         const double value = ParseDecimal(text.c_str());
         ASSERT_EQ(std::memcmp(&value, &expected, sizeof value), 0)
@@ -166,14 +175,10 @@ TEST(PriceNumberTest, DecimalsRoundedTwiceOnTheX87AreReadRight) {
     const char* text;
     double expected;
   } cases[] = {
-      {"6413.6939797", 0x1.90db1a8a75397p+12},
-      {"832609.29074425", 0x1.968c294dc6e2bp+19},
-      {"0.803331172615736", 0x1.9b4e39347bdc9p-1},
-      {"2.05515885233883", 0x1.070f71fd70a95p+1},
-      {"27267748810694e-18", 0x1.c97a16e1712e3p-16},
-      {"4.322866e-13", 0x1.e6b6211b55af7p-42},
-      {"68961642151e20", 0x1.5c2ad55bdda49p+102},
-      {"64747222205880e10", 0x1.12371437e73f3p+79},
+      {"6413.6939797", 0x1.90db1a8a75397p+12},       {"832609.29074425", 0x1.968c294dc6e2bp+19},
+      {"0.803331172615736", 0x1.9b4e39347bdc9p-1},   {"2.05515885233883", 0x1.070f71fd70a95p+1},
+      {"27267748810694e-18", 0x1.c97a16e1712e3p-16}, {"4.322866e-13", 0x1.e6b6211b55af7p-42},
+      {"68961642151e20", 0x1.5c2ad55bdda49p+102},    {"64747222205880e10", 0x1.12371437e73f3p+79},
       {"45708104e18", 0x1.2e788a4346affp+85},
   };
   for (const auto& c : cases) {

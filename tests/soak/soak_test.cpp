@@ -12,9 +12,9 @@
 #include <vector>
 
 #include "app/main_window.h"
+#include "storage/sanitizers.h"
 #include "tests/support/e2e_support.h"
 #include "tests/support/heap_in_use.h"
-#include "storage/sanitizers.h"
 
 namespace {
 

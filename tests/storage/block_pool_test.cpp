@@ -67,9 +67,9 @@ class CBlockPoolTest : public testing::Test {
 TEST_F(CBlockPoolTest, BlocksOfEverySizeAreAlignedAndKeepTheirBytes) {
   // Each size class at both ends, the limit of the small blocks, a page
   // less its header, and blocks of many pages.
-  const int64_t sizes[] = {1,    7,    8,    9,    16,   24,     40,     48,     120,    128,
-                           129,  160,  161,  256,  257,  1000,   1024,   4097,   8191,   8192,
-                           8193, 9000, 65472, 65473, 200000, 3 * kMiB, 5 * kMiB};
+  const int64_t sizes[] = {1,    7,    8,    9,    16,    24,    40,     48,       120,
+                           128,  129,  160,  161,  256,   257,   1000,   1024,     4097,
+                           8191, 8192, 8193, 9000, 65472, 65473, 200000, 3 * kMiB, 5 * kMiB};
   for (int round = 0; round < 3; ++round) {
     for (int64_t bytes : sizes) {
       Keep(bytes);

@@ -17,8 +17,8 @@ using sketch::Sketch;
 inline ::testing::AssertionResult ShowsPicture(const CCanvas& canvas, const Sketch& picture,
                                                const Legend& legend) {
   return sketch::MatchesSketch(
-      canvas.GetWidth(), canvas.GetHeight(),
-      [&](int x, int r) { return canvas.GetRawPixel(x, r); }, picture, legend);
+      canvas.GetWidth(), canvas.GetHeight(), [&](int x, int r) { return canvas.GetRawPixel(x, r); },
+      picture, legend);
 }
 
 // Every pixel of the canvas, row by row, for before/after comparisons.

@@ -50,23 +50,23 @@ template <typename Actual, typename Expected>
     }
   }
   if (differing == 0) return ::testing::AssertionSuccess();
-  return ::testing::AssertionFailure() << first << "; " << differing << " of the " << width
-                                       << " x " << height << " pixels differ";
+  return ::testing::AssertionFailure() << first << "; " << differing << " of the " << width << " x "
+                                       << height << " pixels differ";
 }
 
 // Compares a width x height picture with a sketch of the same size.
 template <typename Actual>
-::testing::AssertionResult MatchesSketch(int width, int height, Actual actual,
-                                         const Sketch& sketch, const Legend& legend) {
+::testing::AssertionResult MatchesSketch(int width, int height, Actual actual, const Sketch& sketch,
+                                         const Legend& legend) {
   if (int(sketch.size()) != height) {
     return ::testing::AssertionFailure() << "picture is " << width << " x " << height
                                          << ", sketch has " << sketch.size() << " rows";
   }
   for (int y = 0; y < height; ++y) {
     if (int(sketch[y].size()) != width) {
-      return ::testing::AssertionFailure() << "picture is " << width << " x " << height
-                                           << ", sketch row " << y << " has "
-                                           << sketch[y].size() << " pixels";
+      return ::testing::AssertionFailure()
+             << "picture is " << width << " x " << height << ", sketch row " << y << " has "
+             << sketch[y].size() << " pixels";
     }
     for (int x = 0; x < width; ++x) {
       if (legend.find(sketch[y][x]) == legend.end()) {
@@ -75,8 +75,7 @@ template <typename Actual>
       }
     }
   }
-  return SamePixels(width, height, actual,
-                    [&](int x, int y) { return legend.at(sketch[y][x]); });
+  return SamePixels(width, height, actual, [&](int x, int y) { return legend.at(sketch[y][x]); });
 }
 
 }  // namespace sketch

@@ -85,7 +85,7 @@ inline int AddGlyph(uint32_t code, int64_t x, int64_t y, std::vector<SPoint>& po
 
 // The glyph pixels of valid code page 932 text drawn at (x, y), and its advance.
 inline std::vector<SPoint> ReferenceText(const std::string& bytes, int64_t x, int64_t y,
-                                  int64_t* advance) {
+                                         int64_t* advance) {
   std::vector<SPoint> points;
   int64_t penX = x;
   for (uint32_t code : DecodeCp932(bytes)) penX += AddGlyph(code, penX, y, points);

@@ -136,8 +136,8 @@ TEST(CByteStringEditTest, CollapseRunsKeepsOneByteOfEveryRun) {
     std::string expected;
   };
   const Case cases[] = {
-      {"xxaxxxbx", 3, "xaxbx"}, {"xaxbx", 0, "xaxbx"}, {"xx", 1, "x"},     {"xxxx", 3, "x"},
-      {"axx", 1, "ax"},         {"axxbxx", 2, "axbx"}, {"x", 0, "x"},      {"", 0, ""},
+      {"xxaxxxbx", 3, "xaxbx"}, {"xaxbx", 0, "xaxbx"}, {"xx", 1, "x"}, {"xxxx", 3, "x"},
+      {"axx", 1, "ax"},         {"axxbxx", 2, "axbx"}, {"x", 0, "x"},  {"", 0, ""},
       {"aaa", 0, "aaa"},
   };
   for (const Case& c : cases) {

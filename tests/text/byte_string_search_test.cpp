@@ -22,22 +22,23 @@ TEST(CByteStringSearchTest, FindGivesTheLeftmostOccurrenceAtOrAfterFrom) {
     int32_t expected;
   };
   const Case cases[] = {
-      {"xacab", 0, "ab", 3},         // the window at 1 ends in c, absent from the pattern: skipped
+      {"xacab", 0, "ab", 3},  // the window at 1 ends in c, absent from the pattern: skipped
       {"abcabc", 1, "abc", 3},
-      {"abc", 0, "abc", 0},          // the whole string
-      {"abc", 0, "abcd", -1},        // longer than the string
-      {"abc", 2, "bc", -1},          // from + count beyond the end
+      {"abc", 0, "abc", 0},    // the whole string
+      {"abc", 0, "abcd", -1},  // longer than the string
+      {"abc", 2, "bc", -1},    // from + count beyond the end
       {"abc", 3, "c", -1},
       {"abc", -1, "a", -1},
-      {"aab", 0, "ab", 1},           // the first byte matches twice in a row
-      {"bab", 0, "ab", 1},           // a skipped window must not hide a later start
+      {"aab", 0, "ab", 1},  // the first byte matches twice in a row
+      {"bab", 0, "ab", 1},  // a skipped window must not hide a later start
       {"abxaby", 0, "aby", 3},
-      {"a\0b\0c"s, 1, "\0c"s, 3},    // zero bytes match like any other
+      {"a\0b\0c"s, 1, "\0c"s, 3},                // zero bytes match like any other
       {"\x82\xa0\x82\xa0"s, 0, "\xa0\x82"s, 1},  // bytes, not characters
       {"", 0, "a", -1},
   };
   for (const Case& c : cases) {
-    SCOPED_TRACE(testing::Message() << "'" << c.pattern << "' in '" << c.text << "' from " << c.from);
+    SCOPED_TRACE(testing::Message()
+                 << "'" << c.pattern << "' in '" << c.text << "' from " << c.from);
     const CProbeString s(c.text);
     EXPECT_EQ(s.Find(c.from, c.pattern.data(), static_cast<int32_t>(c.pattern.size())), c.expected);
     if (c.pattern.find('\0') == std::string::npos) {
@@ -68,7 +69,7 @@ TEST(CByteStringSearchTest, FindCharScansFromAPosition) {
     char c;
     int32_t expected;
   };
-  const Case cases[] = {{0, 'a', 0}, {1, 'a', 3}, {0, '\0', 1}, {0, 'z', -1},
+  const Case cases[] = {{0, 'a', 0},  {1, 'a', 3},   {0, '\0', 1},        {0, 'z', -1},
                         {4, 'a', -1}, {-1, 'a', -1}, {INT32_MAX, 'a', -1}};
   for (const Case& c : cases) {
     SCOPED_TRACE(testing::Message() << "from " << c.from);
@@ -90,7 +91,8 @@ TEST(CByteStringSearchTest, CountMatchesIncludesOverlappingOccurrences) {
       {"abc", 0, "x", 0},   {"", 0, "a", 0},      {"a", 0, "aa", 0},    {"aa", -1, "a", 0},
   };
   for (const Case& c : cases) {
-    SCOPED_TRACE(testing::Message() << "'" << c.pattern << "' in '" << c.text << "' from " << c.from);
+    SCOPED_TRACE(testing::Message()
+                 << "'" << c.pattern << "' in '" << c.text << "' from " << c.from);
     const CProbeString s(c.text);
     EXPECT_EQ(s.CountMatches(c.from, c.pattern.data(), static_cast<int32_t>(c.pattern.size())),
               c.expected);
@@ -105,7 +107,7 @@ TEST(CByteStringSearchTest, EndsWithComparesTheLastBytes) {
     std::string suffix;
     bool expected;
   };
-  const Case cases[] = {{"abc", "bc", true},  {"abc", "abc", true}, {"abc", "c", true},
+  const Case cases[] = {{"abc", "bc", true},  {"abc", "abc", true},   {"abc", "c", true},
                         {"abc", "ab", false}, {"abc", "xabc", false}, {"", "a", false},
                         {"a\0"s, "\0"s, true}};
   for (const Case& c : cases) {
@@ -167,7 +169,7 @@ TEST(CByteStringSearchTest, ReplaceAllRebuildsTheTextOnce) {
       {"a\r\nb\r\n", "\r\n", "\n", "a\nb\n", 2},
       {"a\nb\n", "\r\n", "\n", "a\nb\n", 0},
       {"aaa", "aa", "X", "Xa", 1},
-      {"x-y", "-", "--", "x--y", 1},   // the replacement is not searched again
+      {"x-y", "-", "--", "x--y", 1},  // the replacement is not searched again
       {"a-b-", "-", "", "ab", 2},
       {"--", "-", "", "", 2},
       {"abc", "abc", "", "", 1},
@@ -176,8 +178,8 @@ TEST(CByteStringSearchTest, ReplaceAllRebuildsTheTextOnce) {
       {"a\0b"s, "\0"s, "\0\0"s, "a\0\0b"s, 1},
   };
   for (const Case& c : cases) {
-    SCOPED_TRACE(testing::Message() << "'" << c.pattern << "' by '" << c.replacement << "' in '"
-                                    << c.text << "'");
+    SCOPED_TRACE(testing::Message()
+                 << "'" << c.pattern << "' by '" << c.replacement << "' in '" << c.text << "'");
     CProbeString s(c.text);
     EXPECT_EQ(s.ReplaceAll(c.pattern.data(), static_cast<int32_t>(c.pattern.size()),
                            c.replacement.data(), static_cast<int32_t>(c.replacement.size())),

@@ -33,11 +33,11 @@ TEST(CByteStringTest, ResizeKeepsStorageBetweenHalfAndCapacity) {
   };
   // Each step starts from ten bytes in eleven bytes of storage.
   const Step steps[] = {
-      {5, 6, "01234"},        // at most half: moves into exactly length + 1
-      {6, 11, "012345"},      // above half: stays
-      {10, 11, "0123456789"}, // the same length: nothing changes
-      {11, 22, "0123456789"}, // outgrown: doubles
-      {30, 31, "0123456789"}, // beyond double: exactly length + 1
+      {5, 6, "01234"},         // at most half: moves into exactly length + 1
+      {6, 11, "012345"},       // above half: stays
+      {10, 11, "0123456789"},  // the same length: nothing changes
+      {11, 22, "0123456789"},  // outgrown: doubles
+      {30, 31, "0123456789"},  // beyond double: exactly length + 1
       {1, 2, "0"},
   };
   for (const Step& step : steps) {
@@ -140,32 +140,50 @@ TEST(CByteStringTest, AssignFormsReplaceTheContents) {
     std::string bytes;
   };
   const Case cases[] = {
-      {"text", [](CByteString& s, const CByteString&, const CByteString&) { return s.Assign("pq"); },
-       true, "pq"},
-      {"null text", [](CByteString& s, const CByteString&, const CByteString&) {
-         return s.Assign(static_cast<const char*>(nullptr)); }, true, ""},
-      {"empty text", [](CByteString& s, const CByteString&, const CByteString&) { return s.Assign(""); },
+      {"text",
+       [](CByteString& s, const CByteString&, const CByteString&) { return s.Assign("pq"); }, true,
+       "pq"},
+      {"null text",
+       [](CByteString& s, const CByteString&, const CByteString&) {
+         return s.Assign(static_cast<const char*>(nullptr));
+       },
        true, ""},
+      {"empty text",
+       [](CByteString& s, const CByteString&, const CByteString&) { return s.Assign(""); }, true,
+       ""},
       {"byte", [](CByteString& s, const CByteString&, const CByteString&) { return s.Assign('z'); },
        true, "z"},
-      {"bytes with a zero", [](CByteString& s, const CByteString&, const CByteString&) {
-         return s.Assign("1\0002", 3); }, true, "1\0002"s},
-      {"no bytes", [](CByteString& s, const CByteString&, const CByteString&) {
-         return s.Assign("12", 0); }, true, ""},
-      {"null bytes", [](CByteString& s, const CByteString&, const CByteString&) {
-         return s.Assign(nullptr, 2); }, false, "abc"},
-      {"negative count", [](CByteString& s, const CByteString&, const CByteString&) {
-         return s.Assign("12", -1); }, false, "abc"},
-      {"other string", [](CByteString& s, const CByteString& o, const CByteString&) {
-         return s.Assign(&o); }, true, "x\0y"s},
-      {"empty string", [](CByteString& s, const CByteString&, const CByteString& n) {
-         return s.Assign(&n); }, true, ""},
-      {"null string", [](CByteString& s, const CByteString&, const CByteString&) {
-         return s.Assign(static_cast<const CStringBase*>(nullptr)); }, false, "abc"},
-      {"itself", [](CByteString& s, const CByteString&, const CByteString&) { return s.Assign(&s); },
-       true, "abc"},
-      {"its own tail", [](CByteString& s, const CByteString&, const CByteString&) {
-         return s.Assign(s.Data() + 1, 2); }, true, "bc"},
+      {"bytes with a zero",
+       [](CByteString& s, const CByteString&, const CByteString&) { return s.Assign("1\0002", 3); },
+       true, "1\0002"s},
+      {"no bytes",
+       [](CByteString& s, const CByteString&, const CByteString&) { return s.Assign("12", 0); },
+       true, ""},
+      {"null bytes",
+       [](CByteString& s, const CByteString&, const CByteString&) { return s.Assign(nullptr, 2); },
+       false, "abc"},
+      {"negative count",
+       [](CByteString& s, const CByteString&, const CByteString&) { return s.Assign("12", -1); },
+       false, "abc"},
+      {"other string",
+       [](CByteString& s, const CByteString& o, const CByteString&) { return s.Assign(&o); }, true,
+       "x\0y"s},
+      {"empty string",
+       [](CByteString& s, const CByteString&, const CByteString& n) { return s.Assign(&n); }, true,
+       ""},
+      {"null string",
+       [](CByteString& s, const CByteString&, const CByteString&) {
+         return s.Assign(static_cast<const CStringBase*>(nullptr));
+       },
+       false, "abc"},
+      {"itself",
+       [](CByteString& s, const CByteString&, const CByteString&) { return s.Assign(&s); }, true,
+       "abc"},
+      {"its own tail",
+       [](CByteString& s, const CByteString&, const CByteString&) {
+         return s.Assign(s.Data() + 1, 2);
+       },
+       true, "bc"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -186,30 +204,46 @@ TEST(CByteStringTest, AppendFormsAddToTheEnd) {
     std::string bytes;
   };
   const Case cases[] = {
-      {"text", [](CByteString& s, const CByteString&, const CByteString&) { return s.Append("pq"); },
-       true, "abpq"},
-      {"empty text", [](CByteString& s, const CByteString&, const CByteString&) { return s.Append(""); },
+      {"text",
+       [](CByteString& s, const CByteString&, const CByteString&) { return s.Append("pq"); }, true,
+       "abpq"},
+      {"empty text",
+       [](CByteString& s, const CByteString&, const CByteString&) { return s.Append(""); }, false,
+       "ab"},
+      {"null text",
+       [](CByteString& s, const CByteString&, const CByteString&) {
+         return s.Append(static_cast<const char*>(nullptr));
+       },
        false, "ab"},
-      {"null text", [](CByteString& s, const CByteString&, const CByteString&) {
-         return s.Append(static_cast<const char*>(nullptr)); }, false, "ab"},
-      {"byte", [](CByteString& s, const CByteString&, const CByteString&) { return s.Append('\0'); },
-       true, "ab\0"s},
-      {"bytes with a zero", [](CByteString& s, const CByteString&, const CByteString&) {
-         return s.Append("1\0002", 3); }, true, "ab1\0002"s},
-      {"no bytes", [](CByteString& s, const CByteString&, const CByteString&) {
-         return s.Append("12", 0); }, false, "ab"},
-      {"null bytes", [](CByteString& s, const CByteString&, const CByteString&) {
-         return s.Append(nullptr, 1); }, false, "ab"},
-      {"other string", [](CByteString& s, const CByteString& o, const CByteString&) {
-         return s.Append(&o); }, true, "abx\0y"s},
-      {"empty string", [](CByteString& s, const CByteString&, const CByteString& n) {
-         return s.Append(&n); }, false, "ab"},
-      {"null string", [](CByteString& s, const CByteString&, const CByteString&) {
-         return s.Append(static_cast<const CStringBase*>(nullptr)); }, false, "ab"},
-      {"itself", [](CByteString& s, const CByteString&, const CByteString&) { return s.Append(&s); },
+      {"byte",
+       [](CByteString& s, const CByteString&, const CByteString&) { return s.Append('\0'); }, true,
+       "ab\0"s},
+      {"bytes with a zero",
+       [](CByteString& s, const CByteString&, const CByteString&) { return s.Append("1\0002", 3); },
+       true, "ab1\0002"s},
+      {"no bytes",
+       [](CByteString& s, const CByteString&, const CByteString&) { return s.Append("12", 0); },
+       false, "ab"},
+      {"null bytes",
+       [](CByteString& s, const CByteString&, const CByteString&) { return s.Append(nullptr, 1); },
+       false, "ab"},
+      {"other string",
+       [](CByteString& s, const CByteString& o, const CByteString&) { return s.Append(&o); }, true,
+       "abx\0y"s},
+      {"empty string",
+       [](CByteString& s, const CByteString&, const CByteString& n) { return s.Append(&n); }, false,
+       "ab"},
+      {"null string",
+       [](CByteString& s, const CByteString&, const CByteString&) {
+         return s.Append(static_cast<const CStringBase*>(nullptr));
+       },
+       false, "ab"},
+      {"itself",
+       [](CByteString& s, const CByteString&, const CByteString&) { return s.Append(&s); }, true,
+       "abab"},
+      {"its own bytes",
+       [](CByteString& s, const CByteString&, const CByteString&) { return s.Append(s.Data(), 2); },
        true, "abab"},
-      {"its own bytes", [](CByteString& s, const CByteString&, const CByteString&) {
-         return s.Append(s.Data(), 2); }, true, "abab"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);

@@ -19,9 +19,10 @@ namespace t = w32::testing;
 
 // The program's filter list: データファイル(*.tsv) -> *.tsv, すべてのファイル(*.*) -> *.*.
 constexpr char kDataFiles[] = "\x83\x66\x81\x5b\x83\x5e\x83\x74\x83\x40\x83\x43\x83\x8b(*.tsv)";
-constexpr char kAllFiles[] = "\x82\xb7\x82\xd7\x82\xc4\x82\xcc\x83\x74\x83\x40\x83\x43\x83\x8b(*.*)";
-const std::string kFilters = std::string(kDataFiles) + '\0' + "*.tsv" + '\0' + kAllFiles + '\0' +
-                             "*.*" + '\0' + '\0';
+constexpr char kAllFiles[] =
+    "\x82\xb7\x82\xd7\x82\xc4\x82\xcc\x83\x74\x83\x40\x83\x43\x83\x8b(*.*)";
+const std::string kFilters =
+    std::string(kDataFiles) + '\0' + "*.tsv" + '\0' + kAllFiles + '\0' + "*.*" + '\0' + '\0';
 
 class ComdlgTest : public ::testing::Test {
  protected:
@@ -121,8 +122,8 @@ TEST_F(ComdlgTest, FillsThePathItsOffsetsTheTitleAndTheFilterIndex) {
   };
   const SCase cases[] = {
       {"/data/prices.tsv", 6, 13, "prices.tsv"},
-      {"/data.d/prices", 8, 14, "prices"},       // no extension: the terminating NUL
-      {"/data/prices.", 6, 0, "prices."},          // a trailing dot is no extension
+      {"/data.d/prices", 8, 14, "prices"},  // no extension: the terminating NUL
+      {"/data/prices.", 6, 0, "prices."},   // a trailing dot is no extension
       {"/data/a.tar.gz", 6, 12, "a.tar.gz"},
       {"/data/a-very-long-name.tsv", 6, 23, "a-very-long-nam"},  // title cut to fit 16 bytes
       // 価格価格価格価格.tsv: a cut title never ends inside a double-byte character.

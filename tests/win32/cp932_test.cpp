@@ -33,13 +33,19 @@ TEST(Cp932Test, CharactersPairALeadByteWithTheNextAndGlyphsOnlyWithATrailByte) {
   const SCase cases[] = {
       {"ASCII", "Ab", {1, 1}, {1, 1}},
       {"first and last lead bytes", "\x81\x40\x9F\xFC\xE0\x80\xFC\x7E", {2, 2, 2, 2}, {2, 2, 2, 2}},
-      {"half-width katakana and bytes that lead nothing", "\xA0\xDF\x80\xFD\x40", {1, 1, 1, 1, 1},
+      {"half-width katakana and bytes that lead nothing",
+       "\xA0\xDF\x80\xFD\x40",
+       {1, 1, 1, 1, 1},
        {1, 1, 1, 1, 1}},
       {"a lead byte that ends the text", "a\x83", {1, 1}, {1, 1}},
       {"a lead byte before a TAB", "\x83\tA", {2, 1}, {1, 1, 1}},
       {"a lead byte before a space", "\x8a\x20\x82\xad", {2, 2}, {1, 1, 2}},
       {"a lead byte before 0x7F", "\x83\x7F", {2}, {1, 1}},
-      {"a lead byte before 0xFD", "\x83\xFD" "a", {2, 1}, {1, 1, 1}},
+      {"a lead byte before 0xFD",
+       "\x83\xFD"
+       "a",
+       {2, 1},
+       {1, 1, 1}},
       {"a lead byte before another", "\x81\x81\x40", {2, 1}, {2, 1}},
       {"a lead byte before a zero byte", std::string("\x83\0", 2), {2}, {1, 1}},
   };

@@ -51,9 +51,8 @@ class Target {
   // Compares with a sketch where '#' is ink and '.' is paper.
   ::testing::AssertionResult Matches(const sketch::Sketch& rows, uint32_t ink,
                                      uint32_t paper) const {
-    return sketch::MatchesSketch(
-        m_nWidth, m_nHeight, [this](int x, int y) { return At(x, y); }, rows,
-        {{'#', ink}, {'.', paper}});
+    return sketch::MatchesSketch(m_nWidth, m_nHeight, [this](int x, int y) { return At(x, y); },
+                                 rows, {{'#', ink}, {'.', paper}});
   }
 
  private:
@@ -122,8 +121,11 @@ TEST(GdiTest, StockBrushesAndPensHaveTheirDocumentedColours) {
     int index;
     uint32_t pixel;
   };
-  const Case brushes[] = {{WHITE_BRUSH, 0xFFFFFF}, {LTGRAY_BRUSH, 0xC0C0C0}, {GRAY_BRUSH, 0x808080},
-                          {DKGRAY_BRUSH, 0x404040}, {BLACK_BRUSH, 0x000000}};
+  const Case brushes[] = {{WHITE_BRUSH, 0xFFFFFF},
+                          {LTGRAY_BRUSH, 0xC0C0C0},
+                          {GRAY_BRUSH, 0x808080},
+                          {DKGRAY_BRUSH, 0x404040},
+                          {BLACK_BRUSH, 0x000000}};
   Target t(2, 1);
   RECT all = {0, 0, 2, 1};
   for (const Case& c : brushes) {
@@ -312,7 +314,8 @@ TEST(GdiTest, StaleAndWrongKindHandlesGetTheDocumentedFailures) {
     EXPECT_FALSE(DeleteObject(object));
     BITMAP info;
     EXPECT_EQ(GetObjectA(object, sizeof info, &info), 0);
-    EXPECT_EQ(GetDIBits(t.Dc(), static_cast<HBITMAP>(object), 0, 1, &pixel, &bmi, DIB_RGB_COLORS), 0);
+    EXPECT_EQ(GetDIBits(t.Dc(), static_cast<HBITMAP>(object), 0, 1, &pixel, &bmi, DIB_RGB_COLORS),
+              0);
   }
   EXPECT_EQ(FillRect(t.Dc(), &r, reinterpret_cast<HBRUSH>(staleBitmap)), 0);
   EXPECT_EQ(FillRect(t.Dc(), &r, nullptr), 0);
@@ -343,7 +346,8 @@ TEST(GdiTest, FillRectLeavesOutTheRightAndBottomSidesAlsoOfInvertedRectangles) {
       {"inverted across", {3, 0, 1, 2}, {"..##", "..##", "...."}},
       {"inverted down", {1, 2, 3, 0}, {"....", ".##.", ".##."}},
       {"inverted over the edges", {9, 9, -9, -9}, {"####", "####", "####"}},
-      {"whole 32-bit range, inverted", {INT32_MAX, INT32_MAX, INT32_MIN, INT32_MIN},
+      {"whole 32-bit range, inverted",
+       {INT32_MAX, INT32_MAX, INT32_MIN, INT32_MIN},
        {"####", "####", "####"}},
   };
   HBRUSH brush = CreateSolidBrush(RGB(0x12, 0x34, 0x56));
@@ -458,7 +462,8 @@ TEST(GdiTest, TextOutDrawsCountBytesAndClipsAtTheEdges) {
       std::vector<uint32_t> want = FontPixels(24, 16, c.x, c.y, c.text, c.count, 0xFF0000);
       for (int y = 0; y < 16; ++y) {
         for (int x = 0; x < 24; ++x) {
-          ASSERT_EQ(t.At(x, y), want[static_cast<size_t>(y) * 24 + x]) << "(" << x << ", " << y << ")";
+          ASSERT_EQ(t.At(x, y), want[static_cast<size_t>(y) * 24 + x])
+              << "(" << x << ", " << y << ")";
         }
       }
     }
@@ -489,12 +494,67 @@ TEST(GdiTest, SetDibitsToDeviceCopiesTheImageInItsRowOrder) {
   // top; a top-down one counts the whole band.
   const Case cases[] = {
       {"whole image", 1, 1, 3, 2, 0, 0, 0, 2, 2, 2, {0, 0, 0, 0, 0, 1, 2, 3, 0, 4, 5, 6}},
-      {"clipped by the device", -1, 2, 3, 2, 0, 0, 0, 2, 2, 2, {0, 0, 0, 0, 0, 0, 0, 0, 2, 3, 0, 0}},
-      {"lower-left source corner", 0, 0, 2, 1, 1, 0, 0, 2, 2, 1, {5, 6, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0}},
-      {"lines clamped to the image", 0, 0, 3, 2, 0, 0, 0, 99, 2, 2, {1, 2, 3, 0, 4, 5, 6, 0, 0, 0, 0, 0}},
-      {"start beyond the image", 0, 0, 3, 2, 0, 0, 2, 1, 0, 0, {0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0}},
+      {"clipped by the device",
+       -1,
+       2,
+       3,
+       2,
+       0,
+       0,
+       0,
+       2,
+       2,
+       2,
+       {0, 0, 0, 0, 0, 0, 0, 0, 2, 3, 0, 0}},
+      {"lower-left source corner",
+       0,
+       0,
+       2,
+       1,
+       1,
+       0,
+       0,
+       2,
+       2,
+       1,
+       {5, 6, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0}},
+      {"lines clamped to the image",
+       0,
+       0,
+       3,
+       2,
+       0,
+       0,
+       0,
+       99,
+       2,
+       2,
+       {1, 2, 3, 0, 4, 5, 6, 0, 0, 0, 0, 0}},
+      {"start beyond the image",
+       0,
+       0,
+       3,
+       2,
+       0,
+       0,
+       2,
+       1,
+       0,
+       0,
+       {0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0}},
       {"no lines", 0, 0, 3, 2, 0, 0, 0, 0, 0, 0, {0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0}},
-      {"source left of the image", 0, 0, 2, 2, -2, 0, 0, 2, 0, 0, {0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0}},
+      {"source left of the image",
+       0,
+       0,
+       2,
+       2,
+       -2,
+       0,
+       0,
+       2,
+       0,
+       0,
+       {0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0}},
       {"source above the band", 0, 0, 3, 1, 0, 1, 0, 1, 0, 0, {0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0}},
       {"no width", 0, 0, 0, 2, 0, 0, 0, 2, 0, 0, {0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0}},
   };
@@ -522,7 +582,8 @@ TEST(GdiTest, SetDibitsToDeviceDrawsABandOfScanLines) {
     BITMAPINFO bmi = Info32(3, height);
     Target t(3, 2);
     EXPECT_EQ(SetDIBitsToDevice(t.Dc(), 0, 0, 3, 2, 0, 0, 1, 1, band, &bmi, DIB_RGB_COLORS), 1);
-    EXPECT_EQ(std::vector<uint32_t>(t.Bits(), t.Bits() + 6), (std::vector<uint32_t>{7, 8, 9, 0, 0, 0}));
+    EXPECT_EQ(std::vector<uint32_t>(t.Bits(), t.Bits() + 6),
+              (std::vector<uint32_t>{7, 8, 9, 0, 0, 0}));
   }
 }
 
@@ -555,7 +616,8 @@ TEST(GdiTest, SetDibitsToDeviceFromADcsOwnPixels) {
 
 TEST(GdiTest, SetPixelAndGetPixelOutsideTheSurface) {
   Target t(3, 2);
-  for (POINT p : {POINT{-1, 0}, POINT{3, 0}, POINT{0, -1}, POINT{0, 2}, POINT{INT32_MIN, INT32_MAX}}) {
+  for (POINT p :
+       {POINT{-1, 0}, POINT{3, 0}, POINT{0, -1}, POINT{0, 2}, POINT{INT32_MIN, INT32_MAX}}) {
     EXPECT_EQ(SetPixel(t.Dc(), p.x, p.y, 0xFFFFFF), CLR_INVALID);
     EXPECT_EQ(GetPixel(t.Dc(), p.x, p.y), CLR_INVALID);
   }

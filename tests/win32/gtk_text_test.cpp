@@ -36,7 +36,9 @@ TEST(GtkTextTest, Cp932TextsBecomeUtf8) {
   EXPECT_EQ(w32::gtk::Utf8FromCp932("\x8a\x4a\x82\xad"), "開く");
   EXPECT_EQ(w32::gtk::Utf8FromCp932("/tmp/\x83\x66\x81\x5b\x83\x5e.tsv"), "/tmp/データ.tsv");
   // 0x88 0x5F is no code page 932 character.
-  EXPECT_EQ(w32::gtk::Utf8FromCp932("a\x88\x5f" "b"), "a?_b");
+  EXPECT_EQ(w32::gtk::Utf8FromCp932("a\x88\x5f"
+                                    "b"),
+            "a?_b");
   EXPECT_EQ(w32::gtk::Utf8FromCp932(nullptr), "");
 }
 

@@ -129,8 +129,9 @@ TEST_F(KernelTest, RefusedOpensAndDeadHandles) {
             INVALID_HANDLE_VALUE);
   EXPECT_EQ(CreateFileA("", GENERIC_READ, 0, nullptr, OPEN_EXISTING, 0, nullptr),
             INVALID_HANDLE_VALUE);
-  EXPECT_EQ(CreateFileA(m_folder.Path().c_str(), GENERIC_READ, 0, nullptr, OPEN_EXISTING, 0, nullptr),
-            INVALID_HANDLE_VALUE);
+  EXPECT_EQ(
+      CreateFileA(m_folder.Path().c_str(), GENERIC_READ, 0, nullptr, OPEN_EXISTING, 0, nullptr),
+      INVALID_HANDLE_VALUE);
   // Neither may block an open or a read: a FIFO without a writer or a reader,
   // and a device.
   const std::string fifo = Path("fifo");

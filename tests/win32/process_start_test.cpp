@@ -28,9 +28,9 @@ TEST(ProcessStartTest, DescriptorLimitIsRaisedWhereTheHardLimitAllows) {
       {RLIM_INFINITY, RLIM_INFINITY, RLIM_INFINITY},
       {8, 1024 * 1024, kRaisedDescriptors},  // raised, but not past the usual default
       {8, RLIM_INFINITY, kRaisedDescriptors},
-      {8, 100, 100},                                     // raised as far as it may go
+      {8, 100, 100},  // raised as far as it may go
       {8, kLeastDescriptors, kLeastDescriptors},
-      {8, kLeastDescriptors - 1, 0},                     // not enough, whatever is done
+      {8, kLeastDescriptors - 1, 0},  // not enough, whatever is done
       {kLeastDescriptors - 1, kLeastDescriptors - 1, 0},
       {0, 0, 0},
   };

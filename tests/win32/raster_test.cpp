@@ -54,7 +54,12 @@ TEST(RasterTest, FillRectIsHalfOpenAndClipped) {
   const Case cases[] = {
       {"inside", 1, 1, 3, 2, {"....", ".##.", "....", "...."}},
       {"over every edge", -5, -5, 2, 9, {"##..", "##..", "##..", "##.."}},
-      {"far coordinates", INT64_MIN / 2, 3, INT64_MAX / 2, 1000000000000, {"....", "....", "....", "####"}},
+      {"far coordinates",
+       INT64_MIN / 2,
+       3,
+       INT64_MAX / 2,
+       1000000000000,
+       {"....", "....", "....", "####"}},
       {"inverted", 3, 1, 1, 3, {"....", "....", "....", "...."}},
       {"empty", 2, 2, 2, 4, {"....", "....", "....", "...."}},
       {"beside", 4, 0, 8, 4, {"....", "....", "....", "...."}},
@@ -212,7 +217,8 @@ TEST(RasterTest, LinesWithFarEndPointsKeepTheirPixels) {
   for (const Case& c : cases) {
     Picture p(kWidth, kHeight);
     w32::raster::DrawLine(p.View(), c.x0, c.y0, c.x1, c.y1, kInk);
-    ASSERT_TRUE(SamePixels(p.pixels, EvaluatedLine(kWidth, kHeight, c.x0, c.y0, c.x1, c.y1), kWidth))
+    ASSERT_TRUE(
+        SamePixels(p.pixels, EvaluatedLine(kWidth, kHeight, c.x0, c.y0, c.x1, c.y1), kWidth))
         << "line (" << c.x0 << ", " << c.y0 << ") to (" << c.x1 << ", " << c.y1 << ")";
   }
 }
@@ -246,14 +252,21 @@ TEST(RasterTest, CopyRectClipsToBothViewsAndKeepsTheFourthByte) {
       {"whole", 1, 1, 0, 0, 3, 2, {0, 0, 0, 0, 0, 1, 2, 3, 0, 4, 5, 6}},
       {"past the destination's corner", -1, -1, 0, 0, 3, 2, {5, 6, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0}},
       {"past the source's edges", 0, 0, -1, 1, 9, 9, {0, 4, 5, 6, 0, 0, 0, 0, 0, 0, 0, 0}},
-      {"far offsets", INT64_MIN / 4, 0, 0, 0, INT64_MAX / 2, 2, {0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0}},
+      {"far offsets",
+       INT64_MIN / 4,
+       0,
+       0,
+       0,
+       INT64_MAX / 2,
+       2,
+       {0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0}},
       {"empty", 0, 0, 0, 0, 0, 2, {0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     std::vector<uint32_t> dest(12, 0);
-    w32::raster::CopyRect(w32::raster::MakeSurface(dest.data(), 4, 3, false), c.dx, c.dy, src,
-                          c.sx, c.sy, c.w, c.h);
+    w32::raster::CopyRect(w32::raster::MakeSurface(dest.data(), 4, 3, false), c.dx, c.dy, src, c.sx,
+                          c.sy, c.w, c.h);
     std::vector<uint32_t> want = c.want;
     for (uint32_t& p : want) p = p != 0 ? 0xFF000000u | p : 0;
     EXPECT_EQ(dest, want);

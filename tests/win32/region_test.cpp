@@ -68,7 +68,9 @@ TEST(RegionTest, AddKeepsNoRectangleThatAnotherHolds) {
        {{1, 1, 2, 2}, {20, 20, 30, 30}, {3, 3, 4, 4}},
        {0, 0, 10, 10},
        {{20, 20, 30, 30}, {0, 0, 10, 10}}},
-      {"overlapping without holding", {{0, 0, 10, 10}}, {5, 5, 15, 15},
+      {"overlapping without holding",
+       {{0, 0, 10, 10}},
+       {5, 5, 15, 15},
        {{0, 0, 10, 10}, {5, 5, 15, 15}}},
   };
   for (const Case& c : cases) {

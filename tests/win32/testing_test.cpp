@@ -78,9 +78,8 @@ TEST_F(MenuKeysTest, AccessKeysWalkTheMenuTree) {
     std::vector<WORD> commands;
   };
   const SCase cases[] = {
-      {"FX", true, {2}},   {"fo", true, {1}},      {"VZI", true, {3}},
-      {"F", true, {}},     {"FQ", false, {}},      {"FXO", false, {}},
-      {"X", false, {}},    {"TR", false, {}},      {"", false, {}},
+      {"FX", true, {2}},  {"fo", true, {1}}, {"VZI", true, {3}}, {"F", true, {}}, {"FQ", false, {}},
+      {"FXO", false, {}}, {"X", false, {}},  {"TR", false, {}},  {"", false, {}},
   };
   for (const SCase& c : cases) {
     SCOPED_TRACE(c.keys);

@@ -75,16 +75,17 @@ TEST(TextRasterTest, ProgramTextsDrawTheirUnifontGlyphs) {
 }
 
 TEST(TextRasterTest, ClipsGlyphsAtEachEdge) {
-  const std::string text = "\x8a\x4a" "A";  // a 16-pixel and an 8-pixel cell
+  const std::string text =
+      "\x8a\x4a"
+      "A";  // a 16-pixel and an 8-pixel cell
   const struct {
     const char* name;
     int x;
     int y;
   } cases[] = {
-      {"left", -5, 2},         {"right", 10, 1},        {"top", 2, -7},
-      {"bottom", 1, 3},        {"top left", -9, -9},    {"bottom right", 12, 4},
-      {"off left", -24, 0},    {"off right", 20, 0},    {"off top", 0, -16},
-      {"off bottom", 0, 10},
+      {"left", -5, 2},      {"right", 10, 1},        {"top", 2, -7},       {"bottom", 1, 3},
+      {"top left", -9, -9}, {"bottom right", 12, 4}, {"off left", -24, 0}, {"off right", 20, 0},
+      {"off top", 0, -16},  {"off bottom", 0, 10},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
@@ -116,17 +117,31 @@ TEST(TextRasterTest, BytesWithoutACharacterDrawReplacementCells) {
       {"lone lead byte at the end", "A\x88", 2, 16, {{0, 'A'}, {8, 0xFFFD}}},
       {"lead byte cut off by the count", "\x8a\x4a", 1, 8, {{0, 0xFFFD}}},
       {"lead byte before a space", "\x81 A", 3, 24, {{0, 0xFFFD}, {16, 'A'}}},
-      {"lead byte before a control byte", "\x81\x0a" "A", 3, 24, {{0, 0xFFFD}, {8, 0xFFFD}, {16, 'A'}}},
-      {"unassigned pair", "\x85\x40" "A", 3, 24, {{4, 0xFFFD}, {16, 'A'}}},
+      {"lead byte before a control byte",
+       "\x81\x0a"
+       "A",
+       3,
+       24,
+       {{0, 0xFFFD}, {8, 0xFFFD}, {16, 'A'}}},
+      {"unassigned pair",
+       "\x85\x40"
+       "A",
+       3,
+       24,
+       {{4, 0xFFFD}, {16, 'A'}}},
       {"user-defined pair", "\xf0\x40", 2, 16, {{4, 0xFFFD}}},
       {"zero byte inside the count", std::string("\0A", 2), 2, 16, {{0, 0xFFFD}, {8, 'A'}}},
-      {"bytes that are neither character nor lead", "\x7f\x80\xa0\xfd\xfe\xff", 6, 48,
+      {"bytes that are neither character nor lead",
+       "\x7f\x80\xa0\xfd\xfe\xff",
+       6,
+       48,
        {{0, 0xFFFD}, {8, 0xFFFD}, {16, 0xFFFD}, {24, 0xFFFD}, {32, 0xFFFD}, {40, 0xFFFD}}},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
     std::vector<SPoint> points;
-    for (const SCell& cell : c.cells) unifont_reference::AddGlyph(cell.code, 2 + cell.offset, 1, points);
+    for (const SCell& cell : c.cells)
+      unifont_reference::AddGlyph(cell.code, 2 + cell.offset, 1, points);
     SSurface surface(c.advance + 4, 18);
     std::vector<uint32_t> expected = surface.With(points);
     EXPECT_EQ(w32::DrawTextCp932(surface.pixels.data(), surface.width, surface.height, 2, 1,
@@ -152,7 +167,9 @@ TEST(TextRasterTest, NothingToDrawChangesNoPixel) {
 }
 
 TEST(TextRasterTest, FarCoordinatesDrawOnlyWhatReachesTheSurface) {
-  const std::string shortText = "A\x8a\x4a" "B";
+  const std::string shortText =
+      "A\x8a\x4a"
+      "B";
   // 1000 cells from far left: the last 'A' straddles the left edge and the
   // 'B' after it lands wholly on the surface.
   const std::string longText = std::string(1000, 'A') + "B";

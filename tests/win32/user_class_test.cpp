@@ -28,8 +28,8 @@ TEST_F(UserTest, RegisterClassRefusesBadAndDuplicateClasses) {
   EXPECT_EQ(RegisterClassA(&otherCase), 0) << "class names ignore case";
 
   // The class can be named by its atom as well.
-  HWND window = CreateWindowExA(0, MAKEINTRESOURCEA(atom), "", 0, 0, 0, 100, 100, nullptr,
-                                nullptr, nullptr, nullptr);
+  HWND window = CreateWindowExA(0, MAKEINTRESOURCEA(atom), "", 0, 0, 0, 100, 100, nullptr, nullptr,
+                                nullptr, nullptr);
   EXPECT_TRUE(IsWindow(window));
 }
 

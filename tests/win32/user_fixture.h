@@ -12,8 +12,8 @@
 
 #include "tests/support/sketch.h"
 #include "win32/backend.h"
-#include "win32/handles.h"
 #include "win32/frame_metrics.h"
+#include "win32/handles.h"
 #include "win32/testing.h"
 #include "win32/win32.h"
 
@@ -68,7 +68,7 @@ struct SPaintRecord {
 };
 
 inline std::function<bool(HWND, UINT, WPARAM, LPARAM, LRESULT*)> PaintWhite(RECT paintArea,
-                                                                     SPaintRecord* record) {
+                                                                            SPaintRecord* record) {
   return [=](HWND window, UINT message, WPARAM, LPARAM, LRESULT* result) {
     if (message != WM_PAINT) return false;
     PAINTSTRUCT ps;
@@ -105,9 +105,9 @@ class UserTest : public ::testing::Test {
 
   // A window whose client area is width x height (no menu bar).
   HWND Create(int width, int height) {
-    return CreateWindowExA(0, kClassName, "Test", WS_OVERLAPPEDWINDOW, CW_USEDEFAULT,
-                           CW_USEDEFAULT, width + kFrameWidth, height + kFrameHeight, nullptr,
-                           nullptr, nullptr, nullptr);
+    return CreateWindowExA(0, kClassName, "Test", WS_OVERLAPPEDWINDOW, CW_USEDEFAULT, CW_USEDEFAULT,
+                           width + kFrameWidth, height + kFrameHeight, nullptr, nullptr, nullptr,
+                           nullptr);
   }
 
   HWND CreateShown(UINT style, HBRUSH brush, int width, int height) {
@@ -144,9 +144,9 @@ inline HBRUSH Gray() { return static_cast<HBRUSH>(GetStockObject(GRAY_BRUSH)); }
 inline void ExpectPixels(HWND window, const sketch::Sketch& picture) {
   t::Framebuffer fb;
   ASSERT_TRUE(t::ReadFramebuffer(window, &fb));
-  EXPECT_TRUE(sketch::MatchesSketch(
-      fb.width, fb.height, [&](int x, int y) { return fb.At(x, y); }, picture,
-      {{'.', 0}, {'g', kGray}, {'w', kWhite}, {'c', t::kCoveredPixel}}));
+  EXPECT_TRUE(
+      sketch::MatchesSketch(fb.width, fb.height, [&](int x, int y) { return fb.At(x, y); }, picture,
+                            {{'.', 0}, {'g', kGray}, {'w', kWhite}, {'c', t::kCoveredPixel}}));
 }
 
 }  // namespace user_test

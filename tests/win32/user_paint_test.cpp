@@ -18,9 +18,7 @@ TEST_F(UserTest, PaintErasesWithTheClassBrushFirst) {
   EXPECT_FALSE(record.fErase) << "the class brush erased";
   EXPECT_EQ(record.rcPaint.right, 4);
   EXPECT_EQ(record.rcPaint.bottom, 3);
-  ExpectPixels(window, {"gggg",
-                        "gwwg",
-                        "gggg"});
+  ExpectPixels(window, {"gggg", "gwwg", "gggg"});
   m_state.log.clear();
   UpdateWindow(window);
   EXPECT_TRUE(m_state.log.empty()) << "nothing left to paint";
@@ -67,9 +65,7 @@ TEST_F(UserTest, PaintReachesOnlyTheUpdateRegion) {
   UpdateWindow(window);
   EXPECT_EQ(record.rcPaint.left, 0);
   EXPECT_EQ(record.rcPaint.right, 4);
-  ExpectPixels(window, {"wccc",
-                        "wccc",
-                        "wccw"});
+  ExpectPixels(window, {"wccc", "wccc", "wccw"});
 }
 
 TEST_F(UserTest, APaintStillOpenDrawsIntoTheWindowAfterANestedPaintEnds) {
@@ -120,9 +116,7 @@ TEST_F(UserTest, AnInvertedRectangleInvalidatesTheAreaBetweenItsCorners) {
   EXPECT_EQ(record.rcPaint.top, 1);
   EXPECT_EQ(record.rcPaint.right, 3);
   EXPECT_EQ(record.rcPaint.bottom, 2);
-  ExpectPixels(window, {"cccc",
-                        "cwwc",
-                        "cccc"});
+  ExpectPixels(window, {"cccc", "cwwc", "cccc"});
 }
 
 TEST_F(UserTest, WindowDCDrawsIntoTheClientFramebuffer) {

@@ -7,9 +7,9 @@ using namespace user_test;
 
 TEST_F(UserTest, CreateWindowSendsCreateBeforeReturningTheHandle) {
   ASSERT_NE(Register(0, nullptr), 0);
-  EXPECT_EQ(CreateWindowExA(0, "NoSuchClass", "", 0, 0, 0, 10, 10, nullptr, nullptr, nullptr,
-                            nullptr),
-            nullptr);
+  EXPECT_EQ(
+      CreateWindowExA(0, "NoSuchClass", "", 0, 0, 0, 10, 10, nullptr, nullptr, nullptr, nullptr),
+      nullptr);
 
   HWND seenInCreate = nullptr;
   CREATESTRUCTA seen = {};
@@ -142,9 +142,7 @@ TEST_F(UserTest, ShowingErasesAtOnceAndGivesTheSizeTheFirstTime) {
   EXPECT_FALSE(record.fErase) << "the class brush erased";
   EXPECT_EQ(record.rcPaint.right, 4);
   EXPECT_EQ(record.rcPaint.bottom, 3);
-  ExpectPixels(window, {"gggg",
-                        "gwwg",
-                        "gggg"});
+  ExpectPixels(window, {"gggg", "gwwg", "gggg"});
 
   // Shown again after hiding: erased again, with no size this time.
   ShowWindow(window, SW_HIDE);

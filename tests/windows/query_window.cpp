@@ -108,8 +108,8 @@ int Wait(const char* windowClass, const char* caption) {
   HANDLE process =
       id != 0 ? OpenProcess(SYNCHRONIZE | PROCESS_QUERY_LIMITED_INFORMATION, FALSE, id) : nullptr;
   if (process == nullptr) {
-    std::fprintf(stderr, "query_window: no process of a window of class %s named %s\n",
-                 windowClass, caption);
+    std::fprintf(stderr, "query_window: no process of a window of class %s named %s\n", windowClass,
+                 caption);
     return 1;
   }
   std::vector<wchar_t> path(32768, L'\0');

@@ -381,8 +381,8 @@ void RunMessageLoop() {
     LRESULT result = DispatchMessageA(&msg);
     if (msg.hwnd == nullptr) {
       probe::Line("a message for no window: WM_USER+%u, %d, %d, DispatchMessageA %d",
-                  msg.message - WM_USER, static_cast<int>(msg.wParam),
-                  static_cast<int>(msg.lParam), static_cast<int>(result));
+                  msg.message - WM_USER, static_cast<int>(msg.wParam), static_cast<int>(msg.lParam),
+                  static_cast<int>(result));
     }
   }
 }
@@ -418,9 +418,8 @@ void FirstWindow() {
     PostQuitMessage(7);
     probe::Line("PostMessageA: %d", PostMessageA(window, WM_USER + 2, 3, 4));
   });
-  Step("a message for no window", [] {
-    probe::Line("PostMessageA(null): %d", PostMessageA(nullptr, WM_USER + 5, 6, 7));
-  });
+  Step("a message for no window",
+       [] { probe::Line("PostMessageA(null): %d", PostMessageA(nullptr, WM_USER + 5, 6, 7)); });
   Step("every window", [] {
     // Null stands for every window, whose background is erased at once.
     probe::Line("InvalidateRect(null window): %d", InvalidateRect(nullptr, nullptr, FALSE));
@@ -468,8 +467,8 @@ void StaleWindow() {
   RECT r = {};
   MSG msg = {};
   PAINTSTRUCT paint = {};
-  probe::Line("IsWindow: %d, DestroyWindow: %d, ShowWindow: %d", IsWindow(gone), DestroyWindow(gone),
-              ShowWindow(gone, SW_SHOW));
+  probe::Line("IsWindow: %d, DestroyWindow: %d, ShowWindow: %d", IsWindow(gone),
+              DestroyWindow(gone), ShowWindow(gone, SW_SHOW));
   probe::Line("UpdateWindow: %d", UpdateWindow(gone));
   probe::Line("InvalidateRect: %d, GetClientRect: %d", InvalidateRect(gone, nullptr, TRUE),
               GetClientRect(gone, &r));

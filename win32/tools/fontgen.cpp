@@ -209,7 +209,8 @@ int main(int argc, char** argv) {
     if (LeadSlot(static_cast<uint8_t>(lead)) < 0) continue;
     for (int trail = 0x40; trail <= 0xFC; ++trail) {
       if (TrailSlot(static_cast<uint8_t>(trail)) < 0) continue;
-      unsigned char bytes[2] = {static_cast<unsigned char>(lead), static_cast<unsigned char>(trail)};
+      unsigned char bytes[2] = {static_cast<unsigned char>(lead),
+                                static_cast<unsigned char>(trail)};
       long code = Decode(converter, bytes, 2);
       auto glyph = code < 0 ? glyphs.end() : glyphs.find(static_cast<uint32_t>(code));
       if (glyph == glyphs.end()) continue;
