@@ -37,9 +37,9 @@ std::string CommandLineAfterProgram(int argc, char** argv) {
 // and the program's static objects run, any of which could otherwise open
 // a descriptor onto a closed one: the loader runs this first of all.
 void OpenStandardDescriptorsFirst(int, char**, char**) { w32::OpenStandardDescriptors(); }
-[[gnu::section(".preinit_array"),
-  gnu::used]] void (*const kOpenStandardDescriptorsFirst)(int, char**,
-                                                          char**) = OpenStandardDescriptorsFirst;
+using StartFunction = void (*)(int, char**, char**);
+[[gnu::section(".preinit_array"), gnu::used]] const StartFunction kOpenStandardDescriptorsFirst =
+    OpenStandardDescriptorsFirst;
 
 }  // namespace
 
